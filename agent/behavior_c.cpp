@@ -1,0 +1,6 @@
+#include "behavior.h"
+
+void CLASS(Behavior)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

@@ -1,0 +1,6 @@
+#include "oppmodel.h"
+
+void CLASS(OppModel)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

@@ -1,0 +1,6 @@
+#include "tactic.h"
+
+void CLASS(Tactic)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

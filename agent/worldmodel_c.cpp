@@ -1,0 +1,6 @@
+#include "worldmodel.h"
+
+void CLASS(WorldModel)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

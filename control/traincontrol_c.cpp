@@ -1,0 +1,6 @@
+#include "traincontrol.h"
+
+void CLASS(TrainControl)::DefineClass()
+{
+    DEFINE_BASECLASS(oxygen/SimControlNode);
+}

@@ -1,0 +1,2 @@
+# Framework start-up: the in-process simulation.
+set_variable('Spark.SimStep', 0.02)

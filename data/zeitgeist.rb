@@ -1,0 +1,2 @@
+# Framework start-up: settings of the core.
+set_variable('System.DotName', '.rcssserver3d')

@@ -1,0 +1,6 @@
+#include "action.h"
+
+void CLASS(Action)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

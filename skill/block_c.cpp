@@ -1,0 +1,6 @@
+#include "block.h"
+
+void CLASS(Block)::DefineClass()
+{
+    DEFINE_BASECLASS(Action);
+}

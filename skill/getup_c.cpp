@@ -1,0 +1,6 @@
+#include "getup.h"
+
+void CLASS(GetUp)::DefineClass()
+{
+    DEFINE_BASECLASS(Action);
+}

@@ -1,0 +1,6 @@
+#include "kick.h"
+
+void CLASS(Kick)::DefineClass()
+{
+    DEFINE_BASECLASS(Action);
+}

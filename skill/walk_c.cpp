@@ -1,0 +1,6 @@
+#include "walk.h"
+
+void CLASS(Walk)::DefineClass()
+{
+    DEFINE_BASECLASS(Action);
+}

@@ -1,0 +1,6 @@
+#include "walkto.h"
+
+void CLASS(WalkTo)::DefineClass()
+{
+    DEFINE_BASECLASS(Walk);
+}

@@ -1,0 +1,6 @@
+#include "trainserver.h"
+
+void CLASS(TrainServer)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Node);
+}

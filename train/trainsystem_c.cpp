@@ -1,0 +1,6 @@
+#include "trainsystem.h"
+
+void CLASS(TrainSystem)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Node);
+}

@@ -1,0 +1,6 @@
+#include "kinematics.h"
+
+void CLASS(Kinematics)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

@@ -1,0 +1,6 @@
+#include "network.h"
+
+void CLASS(Network)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}

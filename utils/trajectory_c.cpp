@@ -1,0 +1,6 @@
+#include "trajectory.h"
+
+void CLASS(Trajectory)::DefineClass()
+{
+    DEFINE_BASECLASS(zeitgeist/Leaf);
+}
