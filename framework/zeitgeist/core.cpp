@@ -4,6 +4,8 @@
 #include "scriptserver.h"
 #include "zeitgeist_classes.h"
 
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <iostream>
 #include <sstream>
@@ -401,7 +403,9 @@ bool FileServer::Locate(const std::string& name, std::string& fullName) const
     if (name.empty()) return false;
     if (isFile(name))
     {
-        fullName = name;
+        char* real = ::realpath(name.c_str(), nullptr);
+        fullName = real ? real : name;
+        std::free(real);
         return true;
     }
     if (!mDataDir.empty() && name[0] != '/')
