@@ -68,5 +68,3 @@ static void BM_Svd6x6(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Svd6x6);
-
-BENCHMARK_MAIN();

@@ -41,13 +41,3 @@ static void BM_SimulationStepRobotAndBall(benchmark::State& state)
     benchmark::DoNotOptimize(ball->GetPosition());
 }
 BENCHMARK(BM_SimulationStepRobotAndBall)->Unit(benchmark::kMicrosecond);
-
-// Weak, so that a benchmark file with its own main takes precedence when
-// all of them are linked into one program.
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
