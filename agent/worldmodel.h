@@ -1,15 +1,168 @@
 #ifndef AGENT_WORLDMODEL_H
 #define AGENT_WORLDMODEL_H
 
-#include "../framework/zeitgeist/leaf.h"
+#include "../framework/salt/matrix.h"
+#include "../framework/salt/vector.h"
 #include "../framework/zeitgeist/class.h"
+#include "../framework/zeitgeist/leaf.h"
+#include "../utils/define.h"
+#include <boost/shared_ptr.hpp>
+#include <map>
 #include <string>
+#include <vector>
+
+namespace oxygen
+{
+class BaseParser;
+class HingeJoint;
+}
 
 class WorldModel : public zeitgeist::Leaf
 {
 public:
-    WorldModel() {}
-    virtual ~WorldModel() {}
+    struct JointAnchor
+    {
+        salt::Vector3f axis1;
+        salt::Vector3f axis2;
+        salt::Vector3f rel1;
+        salt::Vector3f rel2;
+    };
+
+    typedef std::map<JointID, HingeJointSense> THingeJointSenseMap;
+    typedef std::map<JointID, UniversalJointSense> TUniversalJointSenseMap;
+    typedef std::map<std::string, JointID> TJointIDMap;
+    typedef std::map<VisionObject, VisionSense> TVisionSenseMap;
+    typedef std::map<std::string, VisionObject> TVisionObjectMap;
+    typedef std::map<RobotPart, salt::Matrix> TRobotPartMatrixMap;
+    typedef std::map<std::string, TPlayMode> TPlayModeMap;
+    typedef std::map<JointID, JointAnchor> TJointAnchorMap;
+    typedef std::vector<salt::Vector3f> TVector3f;
+
+    WorldModel();
+    virtual ~WorldModel();
+
+    void OnLink() override;
+
+    // ---- per-cycle update and tracking
+    void Update(const std::string& message);
+
+    // ---- perception parser and name tables
+    void ParseMessage(const std::string& message);
+    void SetupJointIDMap();
+    void SetupVisionObjectMap();
+    void SetupPlayModeMap();
+    void UpdatePlayFieldSettings();
+    void SetupVisionSenseMap();
+
+    // ---- body kinematics and vision transform
+    void SetupJointAnchorMap();
+    void SetupEachHJointAnchor(JointID id, boost::shared_ptr<oxygen::HingeJoint> joint, salt::Vector3f first,
+                               salt::Vector3f second);
+    void SetupRobotPartMatrixMap(float angle);
+    void UpdateRobotMatrix();
+    void CalculateVisionObjectLocalPos();
+    void TryToGetUnvisiableObjectLocalPos();
+
+    // ---- self-localisation
+    salt::Matrix LocalizeWithThreeFlagsTriangle(VisionObject first, VisionObject second, VisionObject third);
+
+    // ---- queries, conversions and setters
+    salt::Vector3f GetBallPos(unsigned int i) const;
+    salt::Vector2f GetBallStopPos() const;
+    salt::Vector2f GetOppGoal() const;
+    bool IsBodySteady(float limit) const;
+    salt::Vector3f FlipView(const salt::Vector3f& v);
+    salt::Vector2f FlipView(const salt::Vector2f& v);
+    float FlipView(float angle);
+    float GetStandForce();
+    void GetMyLastStepSize(salt::Vector3f step);
+    void IfReachedDesiredPos(bool reached);
+    salt::Vector2f CastVecInWorldToLocal(salt::Vector2f v);
+    salt::Vector2f CastAngleInWorldToLocalVec(float angle);
+    salt::Vector2f CastPosInWorldToLocal(salt::Vector2f p);
+    salt::Vector2f CastPosInLocalToWorld(salt::Vector2f p);
+    void SetBallPos(salt::Vector3f& p);
+    salt::Vector3f GetVisionObjectLocalPos(VisionObject vo);
+    bool IsPlayerFallDown(int unum);
+    HingeJointSense GetHingeJointSense(JointID id);
+    salt::Matrix GetRobotPartMatrix(RobotPart part);
+    float GetRobotPartMatrix(RobotPart part, int ax, int bx) const;
+    salt::Vector3f GetRobotPartPos(RobotPart part);
+    const salt::Vector2f GetMyPos2f();
+    float GetRobotPartRotation(RobotPart part, int axis);
+    salt::Vector3f GetLFCenterWorld();
+    salt::Vector3f GetRFCenterWorld();
+
+    VisionSense GetVisionObjectSense(VisionObject vo) { return mVisionSenseMap[vo]; }
+    VisionObject GetVisionObject(const std::string& name) { return mVisionObjectMap[name]; }
+    salt::Vector3f GetTeammatePos(unsigned int i) { return mTeammatePos[i]; }
+    salt::Vector3f GetTeammateLocalPos(unsigned int i) { return mTeammateLocalPos[i]; }
+    salt::Vector3f GetOpponentPos(unsigned int i) { return mOpponentPos[i]; }
+    salt::Vector3f GetOpponentLocalPos(unsigned int i) { return mOpponentLocalPos[i]; }
+    salt::Vector3f GetGyroAngularVel() const { return mGyroAngularVel; }
+    salt::Vector3f GetBallVel() const { return mBallVel; }
+    salt::Vector3f GetBreakGoalPoint() const { return mBreakGoalPoint; }
+    salt::Vector3f GetLFCenter() const { return mLFCenter; }
+    salt::Vector3f GetLFForce() const { return mLFForce; }
+    salt::Vector3f GetRFCenter() const { return mRFCenter; }
+    salt::Vector3f GetRFForce() const { return mRFForce; }
+
+protected:
+    // steps of Update, in their order
+    void TryToUpdateUnvisiableObjectRealPos();
+    void UpdateBallPos();
+    void CalBallMoveTrace();
+    void CalBreakGoalPoint();
+    void UpdatePlayerPos();
+
+    // torso pose step of UpdateRobotMatrix and its pieces
+    void UpdateTorsoPose();
+    void DeadReckonTorso();
+    void SetRotation2DFromTwoLandmarks(VisionObject f, VisionObject g);
+    int CountSeenLandmarks() const;
+    // the 22 non-torso poses from the torso pose and the joint angles
+    void UpdateBodyPartsFromTorso();
+    // finite check before a new torso pose or yaw is taken over
+    void AcceptTorsoPose(const salt::Matrix& pose);
+    void AcceptRotation2D(const salt::Vector2f& r);
+
+public:
+    boost::shared_ptr<oxygen::BaseParser> mParser;
+    THingeJointSenseMap mHingeJointSenseMap;
+    TUniversalJointSenseMap mUniversalJointSenseMap;
+    TJointIDMap mJointIDMap;
+    TVisionSenseMap mVisionSenseMap;
+    TVisionObjectMap mVisionObjectMap;
+    TRobotPartMatrixMap mRobotPartMatrixMap;
+    TPlayModeMap mPlayModeMap;
+    TJointAnchorMap mJointAnchorMap;
+    long long CurrentCycle;
+    int vo_loc_num[100];
+    bool receive_vision_info;
+    float mSimTime;
+    float mForceStand[10];
+    float mLastSimTime;
+    GameState mGameState;
+    salt::Vector3f mLFCenter;
+    salt::Vector3f mRFCenter;
+    salt::Vector3f mLFForce;
+    salt::Vector3f mRFForce;
+    salt::Vector3f mGyroAngularVel;
+    TVector3f mBallPos;
+    salt::Vector3f mBallVel;
+    TVector3f mBallTracePos;
+    salt::Vector3f mBreakGoalPoint;
+    TVector3f mTeammatePos;
+    TVector3f mTeammateLocalPos;
+    TVector3f mOpponentPos;
+    TVector3f mOpponentLocalPos;
+    HearInfo mHearInfo;
+    salt::Vector3f mLastStepSize;
+    bool SuccedGetingStepSize;
+    bool ReachedDesiredPos;
+    salt::Vector2f Rotation2D;
+    TVector3f mBallLocalPos;
+    salt::Vector3f mBallLocalVel;
 };
 
 DECLARE_CLASS(WorldModel);
