@@ -1,11 +1,17 @@
+// The agent's model of itself and the game: time, game state, joint
+// readings, body-part poses, what was seen and heard, the ball and the
+// other players.
 #ifndef AGENT_WORLDMODEL_H
 #define AGENT_WORLDMODEL_H
 
+#include "../framework/oxygen/baseparser.h"
+#include "../framework/oxygen/predicate.h"
 #include "../framework/salt/matrix.h"
 #include "../framework/salt/vector.h"
 #include "../framework/zeitgeist/class.h"
 #include "../framework/zeitgeist/leaf.h"
 #include "../utils/define.h"
+
 #include <boost/shared_ptr.hpp>
 #include <map>
 #include <string>
@@ -13,7 +19,6 @@
 
 namespace oxygen
 {
-class BaseParser;
 class HingeJoint;
 }
 
@@ -38,30 +43,48 @@ public:
     typedef std::map<JointID, JointAnchor> TJointAnchorMap;
     typedef std::vector<salt::Vector3f> TVector3f;
 
+    // Number of entries of vo_loc_num that name a VisionObject.
+    static const int VISION_OBJECT_NUM = 99;
+
     WorldModel();
     virtual ~WorldModel();
 
     void OnLink() override;
 
-    // ---- per-cycle update and tracking
+    // ---- per-cycle update
     void Update(const std::string& message);
 
-    // ---- perception parser and name tables
+    // ---- perception parser
     void ParseMessage(const std::string& message);
+    void ParseTime(const oxygen::Predicate& predicate);
+    void ParseGameState(const oxygen::Predicate& predicate);
+    void ParseGyro(const oxygen::Predicate& predicate);
+    void ParseFRP(const oxygen::Predicate& predicate);
+    void ParseHingeJointInfo(const oxygen::Predicate& predicate);
+    void ParseUniversalJointInfo(const oxygen::Predicate& predicate);
+    void ParseVision(const oxygen::Predicate& predicate);
+    void ParseHearInfo(const oxygen::Predicate& predicate);
+
+    // ---- name tables and landmarks
     void SetupJointIDMap();
     void SetupVisionObjectMap();
     void SetupPlayModeMap();
     void UpdatePlayFieldSettings();
     void SetupVisionSenseMap();
 
-    // ---- body kinematics and vision transform
+    // ---- body kinematics, vision transform and tracking
+    void SetupRobotPartMatrixMap(float angle);
     void SetupJointAnchorMap();
     void SetupEachHJointAnchor(JointID id, boost::shared_ptr<oxygen::HingeJoint> joint, salt::Vector3f first,
                                salt::Vector3f second);
-    void SetupRobotPartMatrixMap(float angle);
     void UpdateRobotMatrix();
     void CalculateVisionObjectLocalPos();
     void TryToGetUnvisiableObjectLocalPos();
+    void TryToUpdateUnvisiableObjectRealPos();
+    void UpdateBallPos();
+    void CalBallMoveTrace();
+    void CalBreakGoalPoint();
+    void UpdatePlayerPos();
 
     // ---- self-localisation
     salt::Matrix LocalizeWithThreeFlagsTriangle(VisionObject first, VisionObject second, VisionObject third);
@@ -86,6 +109,7 @@ public:
     bool IsPlayerFallDown(int unum);
     HingeJointSense GetHingeJointSense(JointID id);
     salt::Matrix GetRobotPartMatrix(RobotPart part);
+    // Element at row ax, column bx of the part's pose; -1000 when out of range.
     float GetRobotPartMatrix(RobotPart part, int ax, int bx) const;
     salt::Vector3f GetRobotPartPos(RobotPart part);
     const salt::Vector2f GetMyPos2f();
@@ -93,12 +117,14 @@ public:
     salt::Vector3f GetLFCenterWorld();
     salt::Vector3f GetRFCenterWorld();
 
+    // ---- inline accessors
     VisionSense GetVisionObjectSense(VisionObject vo) { return mVisionSenseMap[vo]; }
-    VisionObject GetVisionObject(const std::string& name) { return mVisionObjectMap[name]; }
-    salt::Vector3f GetTeammatePos(unsigned int i) { return mTeammatePos[i]; }
-    salt::Vector3f GetTeammateLocalPos(unsigned int i) { return mTeammateLocalPos[i]; }
-    salt::Vector3f GetOpponentPos(unsigned int i) { return mOpponentPos[i]; }
-    salt::Vector3f GetOpponentLocalPos(unsigned int i) { return mOpponentLocalPos[i]; }
+    // A name not in the table is added with FLAG_1_L.
+    VisionObject GetVisionObject(std::string name) { return mVisionObjectMap[name]; }
+    salt::Vector3f GetTeammatePos(unsigned int i) const { return PlayerEntry(mTeammatePos, i); }
+    salt::Vector3f GetTeammateLocalPos(unsigned int i) const { return PlayerEntry(mTeammateLocalPos, i); }
+    salt::Vector3f GetOpponentPos(unsigned int i) const { return PlayerEntry(mOpponentPos, i); }
+    salt::Vector3f GetOpponentLocalPos(unsigned int i) const { return PlayerEntry(mOpponentLocalPos, i); }
     salt::Vector3f GetGyroAngularVel() const { return mGyroAngularVel; }
     salt::Vector3f GetBallVel() const { return mBallVel; }
     salt::Vector3f GetBreakGoalPoint() const { return mBreakGoalPoint; }
@@ -107,26 +133,7 @@ public:
     salt::Vector3f GetRFCenter() const { return mRFCenter; }
     salt::Vector3f GetRFForce() const { return mRFForce; }
 
-protected:
-    // steps of Update, in their order
-    void TryToUpdateUnvisiableObjectRealPos();
-    void UpdateBallPos();
-    void CalBallMoveTrace();
-    void CalBreakGoalPoint();
-    void UpdatePlayerPos();
-
-    // torso pose step of UpdateRobotMatrix and its pieces
-    void UpdateTorsoPose();
-    void DeadReckonTorso();
-    void SetRotation2DFromTwoLandmarks(VisionObject f, VisionObject g);
-    int CountSeenLandmarks() const;
-    // the 22 non-torso poses from the torso pose and the joint angles
-    void UpdateBodyPartsFromTorso();
-    // finite check before a new torso pose or yaw is taken over
-    void AcceptTorsoPose(const salt::Matrix& pose);
-    void AcceptRotation2D(const salt::Vector2f& r);
-
-public:
+    // ---- state
     boost::shared_ptr<oxygen::BaseParser> mParser;
     THingeJointSenseMap mHingeJointSenseMap;
     TUniversalJointSenseMap mUniversalJointSenseMap;
@@ -163,6 +170,32 @@ public:
     salt::Vector2f Rotation2D;
     TVector3f mBallLocalPos;
     salt::Vector3f mBallLocalVel;
+
+private:
+    // torso pose step of UpdateRobotMatrix and its pieces
+    void UpdateTorsoPose();
+    void DeadReckonTorso();
+    void SetRotation2DFromTwoLandmarks(VisionObject f, VisionObject g);
+    // the 22 non-torso poses from the torso pose and the joint angles
+    void UpdateBodyPartsFromTorso();
+    // a new torso pose or yaw is taken over only when it is finite
+    void AcceptTorsoPose(const salt::Matrix& pose);
+    void AcceptRotation2D(const salt::Vector2f& r);
+    // readings that are not numbers or not possible are dropped
+    void SanitizeReadings();
+
+    // Entry i of a player vector; the unplaced filler outside 0 to 8.
+    static salt::Vector3f PlayerEntry(const TVector3f& v, unsigned int i)
+    {
+        return i < v.size() ? v[i] : salt::Vector3f(-30, -30, -1);
+    }
+    // The first flag or goal post seen in the last vision, else FLAG_1_L.
+    VisionObject ReferenceFlag() const;
+    // Flags vo and stores the three "pol" values at pol; false (nothing
+    // stored) unless all three are readable.
+    bool StoreVisionEntry(VisionObject vo, const oxygen::Predicate& predicate, oxygen::Predicate::Iterator pol);
+    // Merges a team message into the ball and one team-mate head entry.
+    void ApplyTeamMessage(const std::string& text);
 };
 
 DECLARE_CLASS(WorldModel);

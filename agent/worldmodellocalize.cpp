@@ -49,13 +49,6 @@ salt::Matrix Rows(const salt::Vector3f& a, const salt::Vector3f& b, const salt::
 }
 } // namespace
 
-int WorldModel::CountSeenLandmarks() const
-{
-    int n = 0;
-    for (int i = 0; i < 8; ++i) n += vo_loc_num[i];
-    return n;
-}
-
 void WorldModel::AcceptTorsoPose(const salt::Matrix& pose)
 {
     if (IsFinite(pose)) mRobotPartMatrixMap[PART_BODY] = pose;

@@ -1,6 +1,7 @@
 // The world model's cycle: parse, place the body, the ball and the players.
 #include "worldmodel.h"
 #include "../framework/zeitgeist/logserver.h"
+#include "../framework/zeitgeist/scriptserver.h"
 #include <cmath>
 #include <iostream>
 
@@ -29,14 +30,37 @@ void WorldModel::Update(const std::string& message)
 
     ParseMessage(message);
 
-    // Readings that are not numbers never enter the model: a time stays,
-    // a vector reads zero, a sighting counts as not seen.
+    SanitizeReadings();
+
+    CalculateVisionObjectLocalPos();
+    TryToUpdateUnvisiableObjectRealPos();
+    TryToGetUnvisiableObjectLocalPos();
+    UpdateRobotMatrix();
+    UpdateBallPos();
+    UpdatePlayerPos();
+
+    const salt::Matrix torso = mRobotPartMatrixMap[PART_BODY];
+    ++CurrentCycle;
+    mGyroAngularVel = torso.Rotate(mGyroAngularVel);
+
+    const float step = mSimTime - mLastSimTime;
+    if (std::fabs(static_cast<double>(step) - 0.02) > 0.001)
+        GetLog()->Error() << "(Time Jump) " << mLastSimTime << " " << mSimTime << std::endl;
+}
+
+// Readings that are not numbers never enter the model: a time stays, a
+// vector reads zero; a sighting that is not a number or at an impossible
+// distance counts as not seen.
+void WorldModel::SanitizeReadings()
+{
     if (!std::isfinite(mSimTime)) mSimTime = mLastSimTime;
     mGyroAngularVel = FiniteOrZero(mGyroAngularVel);
     mLFForce = FiniteOrZero(mLFForce);
     mRFForce = FiniteOrZero(mRFForce);
     mLFCenter = FiniteOrZero(mLFCenter);
     mRFCenter = FiniteOrZero(mRFCenter);
+    for (THingeJointSenseMap::value_type& j : mHingeJointSenseMap)
+        if (!std::isfinite(j.second.angle)) j.second.angle = 0.0f;
     if (receive_vision_info)
         for (int i = 0; i < 99; ++i)
         {
@@ -55,21 +79,6 @@ void WorldModel::Update(const std::string& message)
         VisionSense& ball = mVisionSenseMap[BALL];
         if (!IsFinite(ball.realPos)) ball.realPos = salt::Vector3f();
     }
-
-    CalculateVisionObjectLocalPos();
-    TryToUpdateUnvisiableObjectRealPos();
-    TryToGetUnvisiableObjectLocalPos();
-    UpdateRobotMatrix();
-    UpdateBallPos();
-    UpdatePlayerPos();
-
-    const salt::Matrix torso = mRobotPartMatrixMap[PART_BODY];
-    ++CurrentCycle;
-    mGyroAngularVel = torso.Rotate(mGyroAngularVel);
-
-    const float step = mSimTime - mLastSimTime;
-    if (std::fabs(static_cast<double>(step) - 0.02) > 0.001)
-        GetLog()->Error() << "(Time Jump) " << mLastSimTime << " " << mSimTime << std::endl;
 }
 
 void WorldModel::TryToUpdateUnvisiableObjectRealPos()
@@ -232,4 +241,20 @@ void WorldModel::UpdatePlayerPos()
             world.push_back(kFiller);
         }
     }
+}
+
+void WorldModel::UpdatePlayFieldSettings()
+{
+    boost::shared_ptr<zeitgeist::ScriptServer> script = GetScript();
+    if (script.get() != nullptr)
+    {
+        script->GetVariable("Soccer.FieldLength", mGameState.fieldlength);
+        script->GetVariable("Soccer.FieldWidth", mGameState.fieldwidth);
+        script->GetVariable("Soccer.GoalWidth", mGameState.goalwidth);
+        script->GetVariable("Soccer.GoalDepth", mGameState.goaldepth);
+        script->GetVariable("Soccer.GoalHeight", mGameState.goalheight);
+        script->GetVariable("Soccer.PenaltyLength", mGameState.penaltylength);
+        script->GetVariable("Soccer.PenaltyWidth", mGameState.penaltywidth);
+    }
+    SetupVisionSenseMap();
 }
