@@ -264,7 +264,7 @@ bool RubySceneImporter::ImportScene(const std::string& fileName, const boost::sh
     std::string full;
     std::ifstream file;
     if (fs.get() != nullptr && fs->Locate(fileName, full)) file.open(full.c_str(), std::ios::binary);
-    if (!file)
+    if (!file.is_open())
     {
         GetLog()->Error() << "(RubySceneImporter) ERROR: cannot open scene file '" << fileName << "'\n";
         GetLog()->flush();

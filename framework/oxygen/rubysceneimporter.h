@@ -32,7 +32,8 @@ class BaseNode;
 class RubySceneImporter : public zeitgeist::Leaf
 {
 public:
-    // Imports fileName (found through the file server) below root.
+    // Imports fileName (found through the file server) below root; scene
+    // files take no parameters, so parameters is not read.
     bool ImportScene(const std::string& fileName, const boost::shared_ptr<BaseNode>& root,
                      const zeitgeist::ParameterList& parameters);
     // Imports scene text; name is used in error messages.
