@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+namespace oxygen
+{
+class HingeJoint;
+}
+
 class WorldModel : public zeitgeist::Leaf
 {
 public:
@@ -70,6 +75,8 @@ public:
     // ---- body kinematics, vision transform and tracking
     void SetupRobotPartMatrixMap(float angle);
     void SetupJointAnchorMap();
+    void SetupEachHJointAnchor(JointID id, boost::shared_ptr<oxygen::HingeJoint> joint, salt::Vector3f first,
+                               salt::Vector3f second);
     void UpdateRobotMatrix();
     void CalculateVisionObjectLocalPos();
     void TryToGetUnvisiableObjectLocalPos();
@@ -78,6 +85,9 @@ public:
     void CalBallMoveTrace();
     void CalBreakGoalPoint();
     void UpdatePlayerPos();
+
+    // ---- self-localisation
+    salt::Matrix LocalizeWithThreeFlagsTriangle(VisionObject first, VisionObject second, VisionObject third);
 
     // ---- queries, conversions and setters
     salt::Vector3f GetBallPos(unsigned int i) const;
@@ -99,6 +109,8 @@ public:
     bool IsPlayerFallDown(int unum);
     HingeJointSense GetHingeJointSense(JointID id);
     salt::Matrix GetRobotPartMatrix(RobotPart part);
+    // Element at row ax, column bx of the part's pose; -1000 when out of range.
+    float GetRobotPartMatrix(RobotPart part, int ax, int bx) const;
     salt::Vector3f GetRobotPartPos(RobotPart part);
     const salt::Vector2f GetMyPos2f();
     float GetRobotPartRotation(RobotPart part, int axis);
@@ -160,6 +172,18 @@ public:
     salt::Vector3f mBallLocalVel;
 
 private:
+    // torso pose step of UpdateRobotMatrix and its pieces
+    void UpdateTorsoPose();
+    void DeadReckonTorso();
+    void SetRotation2DFromTwoLandmarks(VisionObject f, VisionObject g);
+    // the 22 non-torso poses from the torso pose and the joint angles
+    void UpdateBodyPartsFromTorso();
+    // a new torso pose or yaw is taken over only when it is finite
+    void AcceptTorsoPose(const salt::Matrix& pose);
+    void AcceptRotation2D(const salt::Vector2f& r);
+    // readings that are not numbers or not possible are dropped
+    void SanitizeReadings();
+
     // Entry i of a player vector; the unplaced filler outside 0 to 8.
     static salt::Vector3f PlayerEntry(const TVector3f& v, unsigned int i)
     {

@@ -1,7 +1,14 @@
 // Name tables of perceived objects, joints and play modes; landmarks.
 #include "worldmodel.h"
 
+#include "../framework/oxygen/joint.h"
+#include "../framework/zeitgeist/core.h"
+#include "../train/trainserver.h"
+#include "../utils/anglewrap.h"
+
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 using namespace salt;
@@ -92,20 +99,90 @@ void WorldModel::SetupVisionSenseMap()
 
 void WorldModel::SetupRobotPartMatrixMap(float angle)
 {
-    // a non-finite angle would never leave the loops
-    if (!std::isfinite(angle)) angle = 0;
-    while (angle > 180) angle -= 360;
-    while (angle < -180) angle += 360;
-    const float a = static_cast<float>(angle * (M_PI / 180.0));
-    const float s = std::sin(a);
-    const float c = std::cos(a);
-
-    Matrix m = Matrix::GetIdentity();
-    m(0, 0) = c;
-    m(1, 0) = s;
-    m(0, 1) = -s;
-    m(1, 1) = c;
+    if (!std::isfinite(angle)) angle = 0.0f;
+    angle = NormalizeAngleDeg(angle);
+    const float rad = static_cast<float>(angle * (3.141592653589793 / 180.0));
+    const Matrix pose = Matrix::RotationZ(rad);
 
     mRobotPartMatrixMap.clear();
-    for (int part = PART_HEAD; part <= PART_RFOOT; ++part) mRobotPartMatrixMap[static_cast<RobotPart>(part)] = m;
+    for (int part = PART_HEAD; part <= PART_RFOOT; ++part) mRobotPartMatrixMap[static_cast<RobotPart>(part)] = pose;
+}
+
+namespace
+{
+// Stops the agent when the in-process robot cannot be measured.
+void FatalCheck(bool ok, const char* check)
+{
+    if (ok) return;
+    std::cerr << "(WorldModel) fatal: assertion '" << check << "' failed in agent/worldmodelsetup" << std::endl;
+    std::exit(EXIT_FAILURE);
+}
+
+struct MeasureRow
+{
+    JointID joint;
+    RobotPart part;
+    RobotPart first;
+    RobotPart second;
+};
+
+// The head joints take their own part first, every other joint its parent.
+const MeasureRow kMeasureRows[] = {
+    {JID_HEAD_2, PART_HEAD, PART_HEAD, PART_NECK},
+    {JID_HEAD_1, PART_NECK, PART_NECK, PART_BODY},
+    {JID_LARM_1, PART_LSHOULDER, PART_BODY, PART_LSHOULDER},
+    {JID_RARM_1, PART_RSHOULDER, PART_BODY, PART_RSHOULDER},
+    {JID_LARM_2, PART_LUPPERARM, PART_LSHOULDER, PART_LUPPERARM},
+    {JID_RARM_2, PART_RUPPERARM, PART_RSHOULDER, PART_RUPPERARM},
+    {JID_LARM_3, PART_LELBOW, PART_LUPPERARM, PART_LELBOW},
+    {JID_RARM_3, PART_RELBOW, PART_RUPPERARM, PART_RELBOW},
+    {JID_LARM_4, PART_LLOWERARM, PART_LELBOW, PART_LLOWERARM},
+    {JID_RARM_4, PART_RLOWERARM, PART_RELBOW, PART_RLOWERARM},
+    {JID_LLEG_1, PART_LHIP_1, PART_BODY, PART_LHIP_1},
+    {JID_RLEG_1, PART_RHIP_1, PART_BODY, PART_RHIP_1},
+    {JID_LLEG_2, PART_LHIP_2, PART_LHIP_1, PART_LHIP_2},
+    {JID_RLEG_2, PART_RHIP_2, PART_RHIP_1, PART_RHIP_2},
+    {JID_LLEG_3, PART_LTHIGH, PART_LHIP_2, PART_LTHIGH},
+    {JID_RLEG_3, PART_RTHIGH, PART_RHIP_2, PART_RTHIGH},
+    {JID_LLEG_4, PART_LSHANK, PART_LTHIGH, PART_LSHANK},
+    {JID_RLEG_4, PART_RSHANK, PART_RTHIGH, PART_RSHANK},
+    {JID_LLEG_5, PART_LANKLE, PART_LSHANK, PART_LANKLE},
+    {JID_RLEG_5, PART_RANKLE, PART_RSHANK, PART_RANKLE},
+    {JID_LLEG_6, PART_LFOOT, PART_LANKLE, PART_LFOOT},
+    {JID_RLEG_6, PART_RFOOT, PART_RANKLE, PART_RFOOT},
+};
+} // namespace
+
+void WorldModel::SetupJointAnchorMap()
+{
+    mJointAnchorMap.clear();
+
+    boost::shared_ptr<TrainServer> ts;
+    if (GetCore().get() != nullptr)
+        ts = boost::dynamic_pointer_cast<TrainServer>(GetCore()->Get(gServerPath + "/trainserver"));
+    FatalCheck(ts.get() != nullptr, "ts");
+
+    Vector3f pos[PART_NUM + 1];
+    boost::shared_ptr<oxygen::Joint> joint[PART_NUM + 1];
+    for (int part = PART_HEAD; part <= PART_RFOOT; ++part)
+    {
+        pos[part] = ts->GetRobotPartPos(static_cast<RobotPart>(part));
+        if (part != PART_BODY) joint[part] = ts->GetRobotPartJoint(static_cast<RobotPart>(part));
+    }
+
+    for (const MeasureRow& row : kMeasureRows)
+    {
+        boost::shared_ptr<oxygen::HingeJoint> hinge = boost::dynamic_pointer_cast<oxygen::HingeJoint>(joint[row.part]);
+        FatalCheck(hinge.get() != nullptr, "hj");
+        SetupEachHJointAnchor(row.joint, hinge, pos[row.first], pos[row.second]);
+    }
+}
+
+void WorldModel::SetupEachHJointAnchor(JointID id, boost::shared_ptr<oxygen::HingeJoint> joint, Vector3f first,
+                                       Vector3f second)
+{
+    const Vector3f anchor = joint->GetAnchor(oxygen::BI_FIRST);
+    JointAnchor& entry = mJointAnchorMap[id];
+    entry.rel1 = anchor - (first - second);
+    entry.rel2 = -anchor;
 }

@@ -1,8 +1,247 @@
-// The world model's per-cycle entry and the field settings.
+// The world model's cycle: parse, place the body, the ball and the players.
 #include "worldmodel.h"
-
 #include "../framework/zeitgeist/logserver.h"
 #include "../framework/zeitgeist/scriptserver.h"
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+const salt::Vector3f kFiller(-30, -30, -1);
+
+bool IsFinite(const salt::Vector3f& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+salt::Vector3f FiniteOrZero(const salt::Vector3f& v) { return IsFinite(v) ? v : salt::Vector3f(); }
+
+// Longest distance taken as a real sighting.
+const double kMaxSeenDistance = 1.0e4;
+} // namespace
+
+void WorldModel::Update(const std::string& message)
+{
+    GetLog()->Normal() << "message " << message << std::endl;
+
+    mLastSimTime = mSimTime;
+    receive_vision_info = false;
+    mLFForce = mRFForce = mLFCenter = mRFCenter = salt::Vector3f();
+
+    ParseMessage(message);
+
+    SanitizeReadings();
+
+    CalculateVisionObjectLocalPos();
+    TryToUpdateUnvisiableObjectRealPos();
+    TryToGetUnvisiableObjectLocalPos();
+    UpdateRobotMatrix();
+    UpdateBallPos();
+    UpdatePlayerPos();
+
+    const salt::Matrix torso = mRobotPartMatrixMap[PART_BODY];
+    ++CurrentCycle;
+    mGyroAngularVel = torso.Rotate(mGyroAngularVel);
+
+    const float step = mSimTime - mLastSimTime;
+    if (std::fabs(static_cast<double>(step) - 0.02) > 0.001)
+        GetLog()->Error() << "(Time Jump) " << mLastSimTime << " " << mSimTime << std::endl;
+}
+
+// Readings that are not numbers never enter the model: a time stays, a
+// vector reads zero; a sighting that is not a number or at an impossible
+// distance counts as not seen.
+void WorldModel::SanitizeReadings()
+{
+    if (!std::isfinite(mSimTime)) mSimTime = mLastSimTime;
+    mGyroAngularVel = FiniteOrZero(mGyroAngularVel);
+    mLFForce = FiniteOrZero(mLFForce);
+    mRFForce = FiniteOrZero(mRFForce);
+    mLFCenter = FiniteOrZero(mLFCenter);
+    mRFCenter = FiniteOrZero(mRFCenter);
+    for (THingeJointSenseMap::value_type& j : mHingeJointSenseMap)
+        if (!std::isfinite(j.second.angle)) j.second.angle = 0.0f;
+    if (receive_vision_info)
+        for (int i = 0; i < 99; ++i)
+        {
+            if (vo_loc_num[i] == 0) continue;
+            const VisionSense& s = mVisionSenseMap[VisionObject(i)];
+            if (!std::isfinite(s.theta) || !std::isfinite(s.phi) || !std::isfinite(s.distance) || s.distance < 0 ||
+                s.distance > kMaxSeenDistance)
+                vo_loc_num[i] = 0;
+        }
+    for (int i = 9; i < 99; ++i)
+    {
+        VisionSense& s = mVisionSenseMap[VisionObject(i)];
+        if (!IsFinite(s.realPos)) s.realPos = salt::Vector3f();
+    }
+    {
+        VisionSense& ball = mVisionSenseMap[BALL];
+        if (!IsFinite(ball.realPos)) ball.realPos = salt::Vector3f();
+    }
+}
+
+void WorldModel::TryToUpdateUnvisiableObjectRealPos()
+{
+    for (int v = 9; v < 99; ++v)
+    {
+        if (vo_loc_num[v] != 0) continue;
+        const int b = 9 + 5 * ((v - 9) / 5);
+        int from = b;
+        for (int k = b; k < b + 5; ++k)
+            if (vo_loc_num[k] == 1)
+            {
+                from = k;
+                break;
+            }
+        mVisionSenseMap[VisionObject(v)].realPos = mVisionSenseMap[VisionObject(from)].realPos;
+    }
+}
+
+void WorldModel::UpdateBallPos()
+{
+    const salt::Matrix torso = mRobotPartMatrixMap[PART_BODY];
+    VisionSense& ball = mVisionSenseMap[BALL];
+    const salt::Vector3f local = ball.localPos;
+    salt::Vector3f world = torso.Transform(local);
+
+    const salt::Vector2f r = CastPosInLocalToWorld(salt::Vector2f(local.x(), local.y()));
+    const bool seen = vo_loc_num[BALL] == 1;
+    if (seen) ball.realPos = salt::Vector3f(r.x(), r.y(), 0);
+
+    if (!mBallPos.empty())
+    {
+        if (!seen) world = mBallPos.front();
+        if (mBallPos.size() >= 2 && (mBallPos.front() - world).Length() > 2.0f) mBallPos.clear();
+    }
+    // A non-finite estimate would poison the history; repeat the newest.
+    if (!IsFinite(world)) world = mBallPos.empty() ? salt::Vector3f(0, 0, 0) : mBallPos.front();
+    mBallPos.insert(mBallPos.begin(), world);
+
+    if (mGameState.unum == 1) CalBallMoveTrace();
+    CalBreakGoalPoint();
+
+    if (mBallPos.size() > 10) mBallPos.pop_back();
+    if (receive_vision_info)
+    {
+        mBallLocalPos.insert(mBallLocalPos.begin(), local);
+        if (mBallLocalPos.size() > 10) mBallLocalPos.pop_back();
+    }
+}
+
+void WorldModel::CalBallMoveTrace()
+{
+    mBallTracePos.clear();
+    const salt::Vector3f p0 = GetBallPos(0), p1 = GetBallPos(1);
+    const salt::Vector3f d = p0 - p1;
+
+    if (mBallLocalPos.size() >= 10)
+        mBallLocalVel = (mBallLocalPos[0] - mBallLocalPos[6]) / 0.36f;
+    else
+        mBallLocalVel = salt::Vector3f(0, 0, 0);
+
+    salt::Vector2f vel(d.x() / 0.2f, d.y() / 0.2f);
+    const float len = d.Length();
+    if (!(len > 0.019f && len < 0.4f)) return;
+
+    salt::Vector2f acc(vel.x() / 0.2f, vel.y() / 0.2f);
+    salt::Vector3f pos = p0;
+    for (int k = 0; k < 2; ++k)
+    {
+        mBallTracePos.push_back(pos);
+        pos.x() = static_cast<float>(pos.x() + 0.2 * vel.x() + 0.5 * acc.x() * 0.04);
+        pos.y() = static_cast<float>(pos.y() + 0.2 * vel.y() + 0.5 * acc.y() * 0.04);
+        vel *= 0.979f;
+        acc = salt::Vector2f(-0.021f * vel.x() / 0.2f, -0.021f * vel.y() / 0.2f);
+        for (int rep = 0; rep < 2; ++rep)
+        {
+            std::cout << "vel.x()=" << static_cast<double>(vel.x()) << "\n"
+                      << "vel.y()=" << static_cast<double>(vel.y()) << "\n"
+                      << "acc.x()=" << static_cast<double>(acc.x()) << "\n"
+                      << "acc.y()=" << static_cast<double>(acc.y()) << "\n";
+            if (rep == 0) std::cout << k << "\n";
+        }
+    }
+    mBallVel = salt::Vector3f(vel.x(), vel.y(), 0);
+    std::cout << "pos[0]=" << static_cast<double>(pos.x()) << "\n"
+              << "pos[1]=" << static_cast<double>(pos.y()) << std::endl;
+}
+
+void WorldModel::CalBreakGoalPoint()
+{
+    const float L = mGameState.fieldlength, GW = mGameState.goalwidth, GD = mGameState.goaldepth,
+                GH = mGameState.goalheight;
+    const salt::Vector2f s = GetBallStopPos();
+    const bool nearGoal = std::fabs(s.y()) <= 0.45f && FlipView(s).x() <= -2.0f;
+
+    mBreakGoalPoint = salt::Vector3f(0, 0, -1);
+    if (nearGoal) mBreakGoalPoint = salt::Vector3f(0, s.y(), -1);
+    if (mBallTracePos.empty()) return;
+
+    double xmin, xmax;
+    if (mGameState.team_index != TI_RIGHT)
+    {
+        xmax = -L / 2 + 0.3f;
+        xmin = -L / 2 + 0.3f - GD;
+    }
+    else
+    {
+        xmin = L / 2 - 0.3;
+        xmax = L / 2 - 0.3 + GD;
+    }
+
+    for (const salt::Vector3f& p : mBallTracePos)
+        if (p.x() >= xmin && p.x() <= xmax && std::fabs(p.y()) <= GW / 2 && p.z() <= GH)
+        {
+            mBreakGoalPoint = p;
+            return;
+        }
+    mBreakGoalPoint = nearGoal ? mBallTracePos.back() : salt::Vector3f(0, 0, -1);
+}
+
+void WorldModel::UpdatePlayerPos()
+{
+    mTeammatePos.clear();
+    mTeammateLocalPos.clear();
+    mOpponentPos.clear();
+    mOpponentLocalPos.clear();
+    const salt::Matrix torso = mRobotPartMatrixMap[PART_BODY];
+
+    for (int i = 1; i <= 18; ++i)
+    {
+        const bool mate = i <= 9;
+        const int n = mate ? i : i - 9;
+        TVector3f& world = mate ? mTeammatePos : mOpponentPos;
+        TVector3f& local = mate ? mTeammateLocalPos : mOpponentLocalPos;
+
+        if (mate && n == mGameState.unum)
+        {
+            world.push_back(GetRobotPartPos(PART_BODY));
+            local.push_back(salt::Vector3f(0, 0, 0));
+            continue;
+        }
+
+        const int head = mate ? 5 * n + 4 : 5 * n + 49;
+        bool seen = false;
+        for (int k = head; k < head + 5; ++k)
+            if (vo_loc_num[k] != 0) seen = true;
+
+        if (seen || (mate && mGameState.unum != 1))
+        {
+            const std::string prefix = (mate ? "TEAMMATE" : "OPPONENT") + std::to_string(n);
+            const salt::Vector3f lla = mVisionSenseMap[GetVisionObject(prefix + "LLA")].localPos;
+            const salt::Vector3f rla = mVisionSenseMap[GetVisionObject(prefix + "RLA")].localPos;
+            const salt::Vector3f mid = (lla + rla) * 0.5f;
+            local.push_back(mid);
+            world.push_back(torso.Transform(mid));
+        }
+        else
+        {
+            local.push_back(kFiller);
+            world.push_back(kFiller);
+        }
+    }
+}
 
 void WorldModel::UpdatePlayFieldSettings()
 {
@@ -18,16 +257,4 @@ void WorldModel::UpdatePlayFieldSettings()
         script->GetVariable("Soccer.PenaltyWidth", mGameState.penaltywidth);
     }
     SetupVisionSenseMap();
-}
-
-// TODO(world model cycle): parse-only for now. The vision transform,
-// localisation, ball and player tracking and the cycle count still have
-// to be added here.
-void WorldModel::Update(const std::string& message)
-{
-    GetLog()->Normal() << "message " << message << "\n";
-    mLastSimTime = mSimTime;
-    receive_vision_info = false;
-    mLFForce = mRFForce = mLFCenter = mRFCenter = salt::Vector3f(0, 0, 0);
-    ParseMessage(message);
 }

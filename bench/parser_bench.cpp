@@ -48,4 +48,3 @@ static void BM_WorldModelParseRecorded(benchmark::State& state)
 }
 BENCHMARK(BM_WorldModelParseRecorded);
 
-BENCHMARK_MAIN();
