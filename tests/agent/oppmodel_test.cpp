@@ -371,6 +371,7 @@ TEST(OppModelObstacle, OpponentBetweenPointAndBall)
         {"on the line", {2, 0.1f}, true, "OppObDis2LineBp=0.1\n"},
         {"other side of the line", {2, -0.1f}, true, "OppObDis2LineBp=-0.1\n"},
         {"beside the line", {2, 0.5f}, false, "OppObDis2LineBp=0.5\n"},
+        {"beside, other side", {2, -0.5f}, false, "OppObDis2LineBp=-0.5\n"},
         {"beyond the ball", {5, 0}, false, ""},
         {"behind the point", {-1, 0}, false, ""},
     };

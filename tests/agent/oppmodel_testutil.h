@@ -72,7 +72,7 @@ struct OppModelEnv
     }
 
     // Left-team coordinates into this side's world frame.
-    Vector2f W(const Vector2f& p) const { return side == TI_RIGHT ? Vector2f(-p.x(), -p.y()) : p; }
+    Vector2f W(const Vector2f& p) const { return side == TI_RIGHT ? Vector2f(0.0f - p.x(), 0.0f - p.y()) : p; }
     Vector2f W(float x, float y) const { return W(Vector2f(x, y)); }
 
     // World point into the torso frame of a robot at me facing its attack

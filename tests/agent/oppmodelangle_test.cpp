@@ -32,11 +32,18 @@ TEST(OppModelShootAngles, WidestFreeGapOfTheSector)
          {-1, 1}, {2, 1}},
         {"one opponent: the wider right-hand gap", {0, 0}, {-1, 1}, {2, 1},
          {{4, {0, 5}, l5, r5}}, r5, {2, 1}},
+        {"two equal gaps: the first", {0, 0}, {-1, 1}, {1, 1},
+         {{4, {0, 5}, l5, r5}}, {-1, 1}, l5},
         {"ball off the torso", off, {-1, 1}, {2, 1},
          {{4, Vector2f(0, 5) + off, l5 + off, r5 + off}}, r5, {2, 1}},
         {"two overlapping spans merge", {0, 0}, {-1, 1}, {2, 1},
          {{1, {0.3f, 5}, {-0.2f, 5}, {0.8f, 5}}, {2, {-0.5f, 5}, {-0.9f, 5}, {-0.1f, 5}}},
          {0.8f, 5}, {2, 1}},
+        // the second span's left edge runs along the first's: the union
+        // takes the second span's own edge vector
+        {"span covering the previous one", {0, 0}, {-1, 1}, {0.2f, 1},
+         {{1, {0.05f, 4}, {-0.4f, 4}, {0.4f, 4}}, {2, {0, 2}, {-0.2f, 2}, {0.1f, 2}}},
+         {-1, 1}, {-0.4f, 4}},
         {"span covers the left edge", {0, 0}, {-1, 1}, {2, 1},
          {{3, {-0.95f, 1}, {-1.2f, 1}, {-0.8f, 1}}}, {-0.8f, 1}, {2, 1}},
         // the last gap runs backward from 80 to 45 degrees and wins by its
