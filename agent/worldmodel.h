@@ -39,7 +39,7 @@ public:
     typedef std::vector<salt::Vector3f> TVector3f;
 
     // Number of entries of vo_loc_num that name a VisionObject.
-    static const int VISION_OBJECT_NUM = 99;
+    static constexpr int VISION_OBJECT_NUM = 99;
 
     WorldModel();
     virtual ~WorldModel();

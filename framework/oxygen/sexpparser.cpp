@@ -69,7 +69,7 @@ boost::shared_ptr<PredicateList> SexpParser::Parse(const std::string& input)
         {
             const char* b = p;
             while (p < end && !IsDelim(*p)) ++p;
-            if (depth > 0 && depth <= kMaxDepth) mScratch.push_back(zeitgeist::ParamValue::Text(b, p - b));
+            if (depth > 0 && depth <= kMaxDepth) mScratch.emplace_back().SetText(b, p - b);
         }
     }
 

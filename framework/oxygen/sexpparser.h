@@ -17,7 +17,7 @@ namespace oxygen
 class SexpParser : public BaseParser
 {
 public:
-    static const int kMaxDepth = 32;
+    static constexpr int kMaxDepth = 32;
 
     boost::shared_ptr<PredicateList> Parse(const std::string& input) override;
 

@@ -77,6 +77,12 @@ public:
         return v;
     }
     static ParamValue Text(const std::string& s) { return Text(s.data(), s.size()); }
+    // Makes this element the text s, in place.
+    void SetText(const char* s, std::size_t n)
+    {
+        mType = eText;
+        mText.assign(s, n);
+    }
     static ParamValue Float(float f) { ParamValue v; v.mType = eFloat; v.mNum.f = f; return v; }
     static ParamValue Double(double d) { ParamValue v; v.mType = eDouble; v.mNum.d = d; return v; }
     static ParamValue Int(int i) { ParamValue v; v.mType = eInt; v.mNum.i = i; return v; }

@@ -1,0 +1,51 @@
+// Parsing one full perception message: the S-expression parser alone,
+// and the world model's readers on top of it.
+#include "../tests/agent/worldmodel_testutil.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+static void BM_SexpParse(benchmark::State& state)
+{
+    oxygen::SexpParser parser;
+    const std::string message = FullPerceptionMessage();
+    for (auto _ : state)
+    {
+        boost::shared_ptr<oxygen::PredicateList> list = parser.Parse(message);
+        benchmark::DoNotOptimize(list.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(BM_SexpParse);
+
+static void BM_WorldModelParseMessage(benchmark::State& state)
+{
+    WorldModelEnv env;
+    const std::string message = FullPerceptionMessage();
+    for (auto _ : state)
+    {
+        env.wm->ParseMessage(message);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(BM_WorldModelParseMessage);
+
+// A recorded message with vision and a team-mate.
+static void BM_WorldModelParseRecorded(benchmark::State& state)
+{
+    std::ifstream in(std::string(ORVEX_TEST_DATA) + "/perception-see-player.txt");
+    std::string message;
+    std::getline(in, message);
+    WorldModelEnv env;
+    for (auto _ : state)
+    {
+        env.wm->ParseMessage(message);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(BM_WorldModelParseRecorded);
+
+BENCHMARK_MAIN();
