@@ -73,6 +73,7 @@ TEST(OppModelDefendPos, MarksTheOpponentNearestTheBall)
          {-5.857617f, 1.856953f}},
         {"3 m from goal pushed to 5 m", PM_KickIn_Right, {-5, 0}, {-4.6f, 0}, false, 0.6f, 5, {-5.5f, 0}},
         {"no way from the goal centre", PM_KickIn_Right, {-5, 0}, {-4.6f, 0}, false, 0, 5, {-5.5f, 0}},
+        {"target at the goal centre", PM_KickIn_Right, {-10, 0}, {-9.6f, 0}, false, 0.6f, 5, {-5.5f, 0}},
     };
     for (TTeamIndex side : kSides)
         for (const Case& c : cases)
