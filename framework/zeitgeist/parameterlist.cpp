@@ -1,78 +1,155 @@
 #include "parameterlist.h"
 
-#include <cerrno>
+#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 namespace zeitgeist
 {
 
-ParameterList& ParameterList::AddList()
-{
-    mList.push_back(ParameterList());
-    return *boost::any_cast<ParameterList>(&mList.back());
-}
-
 namespace
 {
-// Strict number from text: the whole text must be a number.
-bool TextToDouble(const std::string& s, double& out)
+// from_chars takes no leading '+'; allow one in front of a digit or '.'.
+inline const char* SkipPlus(const char* b, const char* e)
 {
-    if (s.empty()) return false;
-    const char* b = s.c_str();
-    char* e = nullptr;
-    errno = 0;
-    double d = std::strtod(b, &e);
-    if (e == b || *e != '\0') return false;
-    out = d;
-    return true;
+    if (e - b >= 2 && *b == '+' && (b[1] == '.' || (b[1] >= '0' && b[1] <= '9'))) return b + 1;
+    return b;
 }
 
-bool ToDouble(const boost::any& a, double& out)
+bool ToDouble(const ParamValue& v, double& out)
 {
-    if (const float* f = boost::any_cast<float>(&a)) { out = *f; return true; }
-    if (const int* i = boost::any_cast<int>(&a)) { out = *i; return true; }
-    if (const double* d = boost::any_cast<double>(&a)) { out = *d; return true; }
-    if (const unsigned* u = boost::any_cast<unsigned>(&a)) { out = *u; return true; }
-    if (const std::string* s = boost::any_cast<std::string>(&a)) return TextToDouble(*s, out);
-    return false;
+    switch (v.GetType())
+    {
+    case ParamValue::eFloat: out = v.AsFloat(); break;
+    case ParamValue::eDouble: out = v.AsDouble(); break;
+    case ParamValue::eInt: out = v.AsInt(); break;
+    case ParamValue::eUnsigned: out = v.AsUnsigned(); break;
+    case ParamValue::eText:
+    {
+        const std::string& s = *v.AsText();
+        return ParseDouble(s.data(), s.data() + s.size(), out);
+    }
+    default: return false;
+    }
+    return std::isfinite(out);
 }
 
-bool ToLong(const boost::any& a, long& out)
+bool ToLong(const ParamValue& v, long& out)
 {
-    if (const int* i = boost::any_cast<int>(&a)) { out = *i; return true; }
-    if (const unsigned* u = boost::any_cast<unsigned>(&a)) { out = *u; return true; }
-    double d;
-    if (const std::string* s = boost::any_cast<std::string>(&a))
+    switch (v.GetType())
+    {
+    case ParamValue::eInt: out = v.AsInt(); return true;
+    case ParamValue::eUnsigned: out = v.AsUnsigned(); return true;
+    case ParamValue::eText:
     {
         // integer text first, then a number with a fraction (truncated)
-        const char* b = s->c_str();
-        char* e = nullptr;
-        errno = 0;
-        long l = std::strtol(b, &e, 10);
-        if (!s->empty() && e != b && *e == '\0' && errno == 0) { out = l; return true; }
-        if (!TextToDouble(*s, d)) return false;
+        const std::string& s = *v.AsText();
+        const char* b = SkipPlus(s.data(), s.data() + s.size());
+        const char* e = s.data() + s.size();
+        long l = 0;
+        std::from_chars_result r = std::from_chars(b, e, l);
+        if (b != e && r.ec == std::errc() && r.ptr == e)
+        {
+            out = l;
+            return true;
+        }
+        break;
     }
-    else if (!ToDouble(a, d))
-        return false;
-    if (!std::isfinite(d) || d < static_cast<double>(LONG_MIN) || d > static_cast<double>(LONG_MAX)) return false;
+    default: break;
+    }
+    double d;
+    if (!ToDouble(v, d) || d <= static_cast<double>(LONG_MIN) || d >= static_cast<double>(LONG_MAX)) return false;
     out = static_cast<long>(d);
     return true;
 }
 } // namespace
 
+bool ParseDouble(const char* b, const char* e, double& out)
+{
+    b = SkipPlus(b, e);
+    if (b >= e) return false;
+    double d = 0;
+    std::from_chars_result r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
+bool ParseFloat(const char* b, const char* e, float& out)
+{
+    b = SkipPlus(b, e);
+    if (b >= e) return false;
+    float f = 0;
+    std::from_chars_result r = std::from_chars(b, e, f);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(f)) return false;
+    out = f;
+    return true;
+}
+
+bool ParseInt(const char* b, const char* e, int& out)
+{
+    b = SkipPlus(b, e);
+    if (b >= e) return false;
+    int i = 0;
+    std::from_chars_result r = std::from_chars(b, e, i);
+    if (r.ec != std::errc() || r.ptr != e) return false;
+    out = i;
+    return true;
+}
+
+ParamValue ParamValue::FromAny(const boost::any& a)
+{
+    if (const std::string* s = boost::any_cast<std::string>(&a)) return Text(*s);
+    if (const float* f = boost::any_cast<float>(&a)) return Float(*f);
+    if (const int* i = boost::any_cast<int>(&a)) return Int(*i);
+    if (const double* d = boost::any_cast<double>(&a)) return Double(*d);
+    if (const unsigned int* u = boost::any_cast<unsigned int>(&a)) return Unsigned(*u);
+    if (const bool* b = boost::any_cast<bool>(&a)) return Bool(*b);
+    if (const char* const* c = boost::any_cast<const char*>(&a)) return *c ? Text(std::string(*c)) : ParamValue();
+    if (char* const* c = boost::any_cast<char*>(&a)) return *c ? Text(std::string(*c)) : ParamValue();
+    if (const ParamValue* p = boost::any_cast<ParamValue>(&a)) return *p;
+    if (const ParameterList* l = boost::any_cast<ParameterList>(&a))
+    {
+        ParamValue v = List();
+        v.mList = *l;
+        return v;
+    }
+    return ParamValue();
+}
+
+boost::any ParamValue::ToAny() const
+{
+    switch (mType)
+    {
+    case eText: return boost::any(mText);
+    case eFloat: return boost::any(mNum.f);
+    case eDouble: return boost::any(mNum.d);
+    case eInt: return boost::any(mNum.i);
+    case eUnsigned: return boost::any(mNum.u);
+    case eBool: return boost::any(mNum.b);
+    case eList: return boost::any(mList);
+    default: return boost::any();
+    }
+}
+
+void ParameterList::AddValue(const boost::any& value) { mList.push_back(ParamValue::FromAny(value)); }
+
 bool ParameterList::AdvanceValue(TVector_const_iterator& iter, std::string& value) const
 {
     if (iter == mList.end()) return false;
-    const boost::any& a = *iter;
-    if (const std::string* s = boost::any_cast<std::string>(&a)) value = *s;
-    else if (const float* f = boost::any_cast<float>(&a)) { std::ostringstream o; o << *f; value = o.str(); }
-    else if (const int* i = boost::any_cast<int>(&a)) value = std::to_string(*i);
-    else if (const double* d = boost::any_cast<double>(&a)) { std::ostringstream o; o << *d; value = o.str(); }
-    else if (const bool* b = boost::any_cast<bool>(&a)) value = *b ? "true" : "false";
-    else return false;
+    const ParamValue& v = *iter;
+    switch (v.GetType())
+    {
+    case ParamValue::eText: value = *v.AsText(); break;
+    case ParamValue::eFloat: { std::ostringstream o; o << v.AsFloat(); value = o.str(); break; }
+    case ParamValue::eDouble: { std::ostringstream o; o << v.AsDouble(); value = o.str(); break; }
+    case ParamValue::eInt: value = std::to_string(v.AsInt()); break;
+    case ParamValue::eUnsigned: value = std::to_string(v.AsUnsigned()); break;
+    case ParamValue::eBool: value = v.AsBool() ? "true" : "false"; break;
+    default: return false;
+    }
     ++iter;
     return true;
 }
@@ -89,11 +166,23 @@ bool ParameterList::AdvanceValue(TVector_const_iterator& iter, double& value) co
 
 bool ParameterList::AdvanceValue(TVector_const_iterator& iter, float& value) const
 {
-    double d;
-    TVector_const_iterator it = iter;
-    if (!AdvanceValue(it, d)) return false;
-    value = static_cast<float>(d);
-    iter = it;
+    if (iter == mList.end()) return false;
+    const ParamValue& v = *iter;
+    float f;
+    if (v.GetType() == ParamValue::eText)
+    {
+        // straight to single precision: no double rounding
+        const std::string& s = *v.AsText();
+        if (!ParseFloat(s.data(), s.data() + s.size(), f)) return false;
+    }
+    else
+    {
+        double d;
+        if (!ToDouble(v, d) || std::fabs(d) > FLT_MAX) return false;
+        f = static_cast<float>(d);
+    }
+    value = f;
+    ++iter;
     return true;
 }
 
@@ -120,15 +209,17 @@ bool ParameterList::AdvanceValue(TVector_const_iterator& iter, unsigned int& val
 bool ParameterList::AdvanceValue(TVector_const_iterator& iter, bool& value) const
 {
     if (iter == mList.end()) return false;
-    const boost::any& a = *iter;
-    if (const bool* b = boost::any_cast<bool>(&a)) value = *b;
-    else if (const std::string* s = boost::any_cast<std::string>(&a))
+    const ParamValue& v = *iter;
+    if (v.GetType() == ParamValue::eBool)
+        value = v.AsBool();
+    else if (const std::string* s = v.AsText())
     {
         if (*s == "true") value = true;
         else if (*s == "false") value = false;
         else return false;
     }
-    else return false;
+    else
+        return false;
     ++iter;
     return true;
 }
