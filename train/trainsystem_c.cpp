@@ -1,6 +1,3 @@
 #include "trainsystem.h"
 
-void CLASS(TrainSystem)::DefineClass()
-{
-    DEFINE_BASECLASS(zeitgeist/Node);
-}
+void CLASS(TrainSystem)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Node); }

@@ -1,26 +1,16 @@
 #include "oxygen.h"
 #include "basenode.h"
+#include "body.h"
 #include "gamecontrolserver.h"
+#include "joint.h"
+#include "scene.h"
 #include "simcontrolnode.h"
 #include "simulationserver.h"
+#include "transform.h"
 #include "../zeitgeist/core.h"
-#include "../zeitgeist/logserver.h"
 
 namespace oxygen
 {
-
-bool BaseNode::ImportScene(const std::string& fileName, const zeitgeist::ParameterList&)
-{
-    GetLog()->Error() << "(BaseNode) ERROR: no scene importer for '" << fileName << "'\n";
-    return false;
-}
-
-bool GameControlServer::AgentConnect(int) { return false; }
-
-boost::shared_ptr<BaseNode> GameControlServer::GetAgentAspect(int) { return boost::shared_ptr<BaseNode>(); }
-
-void CLASS(BaseNode)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Node); }
-void CLASS(GameControlServer)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Node); }
 
 void RegisterClasses(zeitgeist::Core& core)
 {
@@ -28,6 +18,13 @@ void RegisterClasses(zeitgeist::Core& core)
     core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(SimControlNode)), "oxygen/");
     core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(BaseNode)), "oxygen/");
     core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(GameControlServer)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Scene)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Space)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Transform)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(AgentAspect)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Body)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Joint)), "oxygen/");
+    core.RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(HingeJoint)), "oxygen/");
 }
 
 } // namespace oxygen
