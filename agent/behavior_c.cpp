@@ -8,8 +8,7 @@ namespace
 const std::string* OneString(const zeitgeist::ParameterList& in)
 {
     if (in.GetSize() != 1) return nullptr;
-    const boost::any& a = in[0];
-    return boost::any_cast<std::string>(&a);
+    return in[0].AsText();
 }
 } // namespace
 
