@@ -10,7 +10,14 @@ class GetUp : public Action
 public:
     GetUp() {}
     virtual ~GetUp() {}
+
     void Execute() override {}
+    // Restarts the skill; the parameter is not used.
+    void SetParam(boost::any param) override
+    {
+        (void)param;
+        mIsDone = false;
+    }
 };
 
 DECLARE_CLASS(GetUp);

@@ -1,0 +1,149 @@
+#include "behavior.h"
+#include "oppmodel.h"
+#include "tactic.h"
+#include "worldmodel.h"
+#include "../framework/zeitgeist/core.h"
+#include "../framework/zeitgeist/logserver.h"
+#include "../framework/zeitgeist/node.h"
+#include "../framework/zeitgeist/scriptserver.h"
+#include "../skill/action.h"
+#include "../utils/define.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+[[noreturn]] void LinkFailed(const char* member)
+{
+    std::cerr << "(agent/behavior) OnLink: assertion failed: " << member << std::endl;
+    std::exit(EXIT_FAILURE);
+}
+} // namespace
+
+Behavior::Behavior()
+    : mCycle(0), saycycle(0), mChallengeType(eNONE), mBeamFlag(false), mAttackMode(0)
+{
+}
+
+Behavior::~Behavior() {}
+
+void Behavior::OnLink()
+{
+    SetupBehaviorMap();
+
+    std::string parent;
+    if (boost::shared_ptr<zeitgeist::Node> p = GetParent().lock()) parent = p->GetName();
+    std::string id = parent.size() > gTeamName.size() ? parent.substr(gTeamName.size()) : std::string();
+    std::string dir = gServerPath + gTeamName + id;
+    mActionPath = dir + "/";
+
+    boost::shared_ptr<zeitgeist::Core> core = GetCore();
+    mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(dir + "/worldmodel"));
+    if (!mWM) LinkFailed("mWM");
+    mOppM = boost::dynamic_pointer_cast<OppModel>(core->Get(dir + "/oppmodel"));
+    if (!mOppM) LinkFailed("mOppM");
+    mTactic = boost::dynamic_pointer_cast<Tactic>(core->Get(dir + "/tactic"));
+    if (!mTactic) LinkFailed("mTactic");
+
+    int challenge = mChallengeType;
+    if (GetScript()->GetVariable("Agent.Challenge", challenge)) mChallengeType = static_cast<EChallengeType>(challenge);
+    GetScript()->GetVariable("Agent.AttackMode", mAttackMode);
+}
+
+void Behavior::OnUnlink()
+{
+    mWM.reset();
+    mOppM.reset();
+    mAction.reset();
+    mTactic.reset();
+}
+
+void Behavior::ResetAction()
+{
+    mAction.reset();
+    mNewActionType.clear();
+}
+
+std::string Behavior::Think(const std::string& msg)
+{
+    ++mCycle;
+    if (mCycle == 1)
+    {
+        mWM->UpdatePlayFieldSettings();
+        mWM->SetupJointAnchorMap();
+    }
+    mCmdMsg.clear();
+    mWM->Update(msg);
+    if (mCycle == 1)
+    {
+        InitAgent();
+        return mCmdMsg;
+    }
+
+    switch (mChallengeType)
+    {
+    case eDEBUG: BehaviorDebug(); break;
+    case eVERSUS: BehaviorVersusChallenge(); break;
+    case eWALK: BehaviorWalkChallenge(); break;
+    case eKICK: BehaviorKickChallenge(); break;
+    default: std::cout << "(Think) Unknown challenge type!\n"; break;
+    }
+
+    if (mBeamFlag)
+    {
+        if (mActionType != ACTION_WALK_TO)
+        {
+            mActionType = ACTION_WALK_TO;
+            mAction.reset();
+        }
+        mBeamFlag = false;
+    }
+
+    float force = mWM->GetStandForce();
+    if (force < 10 && mActionType != ACTION_BLOCK)
+    {
+        if (mActionType != ACTION_GETUP) mAction.reset();
+        mActionType = ACTION_GETUP;
+        mNewActionType = ACTION_GETUP;
+    }
+
+    if (!mAction || mAction->IsDone())
+    {
+        mAction.reset();
+        mActionType = mNewActionType;
+    }
+
+    if (mActionType == mNewActionType)
+    {
+        if (mActionType == ACTION_WALK_TO && mAction) mAction->ResetTarget(mParam);
+    }
+    else if (mAction)
+    {
+        mAction->StopSignal();
+    }
+
+    ActionExecutor();
+
+    if (mActionType != ACTION_GETUP && mActionType != ACTION_BLOCK) BehaviorSay();
+
+    mOppM->UpdateMateRole(0, NOROLE);
+    return mCmdMsg;
+}
+
+void Behavior::ActionExecutor()
+{
+    if (!mAction)
+    {
+        mAction = boost::dynamic_pointer_cast<Action>(GetCore()->Get(mActionPath + mActionType));
+        if (!mAction)
+        {
+            GetLog()->Error() << "(Behavior) ERROR: " << mActionType << " not found\n";
+            return;
+        }
+        mAction->SetParam(mParam);
+    }
+    mAction->StartCycle();
+    mAction->Execute();
+    mCmdMsg += mAction->EndCycle();
+}

@@ -1,0 +1,348 @@
+#include "agent/behavior.h"
+#include "agent/worldmodel.h"
+#include "control/main.h"
+#include "framework/zeitgeist/core.h"
+#include "framework/zeitgeist/logserver.h"
+#include "skill/getup.h"
+#include "skill/kick.h"
+#include "skill/walkto.h"
+#include "utils/define.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The agent's object tree built by start-up, without a server.
+struct Agent
+{
+    Agent() : app("../../")
+    {
+        gHost = "127.0.0.1";
+        app.mPlugin.reset(new plugin::Plugin(app.GetZeitgeist()));
+        app.GetLog()->AddStream(&log, zeitgeist::LogServer::eError);
+        char name[] = "orvex";
+        char* argv[] = {name};
+        EXPECT_TRUE(app.Init(1, argv));
+        bh = Node<Behavior>("behavior");
+        wm = Node<WorldModel>("worldmodel");
+        walkto = Node<WalkTo>("walkto");
+        kick = Node<Kick>("kick");
+        getup = Node<GetUp>("getup");
+    }
+    ~Agent() { app.GetLog()->RemoveStream(&log); }
+
+    template <class T>
+    boost::shared_ptr<T> Node(const std::string& name)
+    {
+        return boost::dynamic_pointer_cast<T>(app.GetCore()->Get("/sys/server/orvex1/" + name));
+    }
+
+    // One think step on a message with the given unum, play mode and stand
+    // force; stdout of the step is kept in out.
+    std::string Step(int unum = 1, const char* pm = "PlayOn", float force = 100)
+    {
+        std::ostringstream m;
+        m << "(time (now " << 1 + 0.02 * cycle++ << "))(GS (unum " << unum << ") (team left) (t 0.00) (pm " << pm
+          << "))(FRP (n lf) (c 0 0 0) (f 0 0 " << force / 2 << "))(FRP (n rf) (c 0 0 0) (f 0 0 " << force / 2
+          << "))";
+        std::ostringstream o;
+        std::streambuf* old = std::cout.rdbuf(o.rdbuf());
+        std::string r = bh->Think(m.str());
+        std::cout.rdbuf(old);
+        out = o.str();
+        app.GetLog()->flush();
+        return r;
+    }
+    void ClearForceHistory()
+    {
+        for (float& f : wm->mForceStand) f = 0;
+    }
+    std::string Say(long saycycle) const
+    {
+        return FormatSayMessage(wm->GetBallPos(0), wm->GetTeammatePos(saycycle % 9), saycycle);
+    }
+
+    SimSpark app;
+    std::ostringstream log;
+    std::string out;
+    int cycle = 0;
+    boost::shared_ptr<Behavior> bh;
+    boost::shared_ptr<WorldModel> wm;
+    boost::shared_ptr<WalkTo> walkto;
+    boost::shared_ptr<Kick> kick;
+    boost::shared_ptr<GetUp> getup;
+};
+
+int CountCommands(const std::string& s)
+{
+    int n = 0;
+    for (const char* j : {"(lle", "(rle", "(lae", "(rae", "(he"})
+        for (size_t p = s.find(j); p != std::string::npos; p = s.find(j, p + 1)) ++n;
+    return n;
+}
+} // namespace
+
+TEST(TeamMessage, Fields)
+{
+    struct Case
+    {
+        salt::Vector3f ball, mate;
+        long saycycle;
+        const char* msg;
+    } cases[] = {
+        {{2.5f, -1.25f, 0}, {-9, 0, 0}, 0, "(say k,2,-0.45,596,1)"},
+        {{0, 0, 0}, {-9, 0, 0}, 0, "(say k,-0.5,0.8,596,1)"},  // q = 0 is not positive
+        {{0.999f, 3.337f, 0}, {-30, -30, -1}, 10, "(say k,0.49,2.53,-6834,2)"},  // off-field code stays
+        {{-4.321f, 0.004f, 0}, {10.5f, 7, 0}, 17, "(say k,-4.82,0.8,7491,9)"},
+        {{0, 0, 0}, {1e30f, 0, 0}, 9, "(say k,-0.5,0.8,70000036,1)"},  // cell numbers limited to 1e6
+        {{kNaN, 0, 0}, {-9, 0, 0}, 0, ""},
+        {{0, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}, 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.msg, FormatSayMessage(c.ball, c.mate, c.saycycle)) << c.msg;
+
+    EXPECT_EQ("(beam -9 0 0)", FormatBeamMessage(-9, 0, -90));
+    EXPECT_EQ("(beam -0.15 0.055 0)", FormatBeamMessage(-0.15f, 0.055f, -90));
+    EXPECT_EQ("(beam -1.8 2.5 0)", FormatBeamMessage(-1.8f, 2.5f, -90));
+}
+
+TEST(ThinkStep, FirstStepIsTheInitMessageAlone)
+{
+    for (Behavior::EChallengeType t : {Behavior::eNONE, Behavior::eWALK, Behavior::eKICK, Behavior::eVERSUS})
+    {
+        Agent a;
+        a.bh->mChallengeType = t;
+        EXPECT_EQ("(init (unum 0)(teamname Orvex))", a.Step(1, "BeforeKickOff")) << t;
+        EXPECT_EQ(std::string::npos, a.out.find("(Think)"));
+        EXPECT_FALSE(a.bh->mAction);
+    }
+}
+
+TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
+{
+    for (int unum : {1, 2})
+    {
+        Agent a;
+        a.bh->mChallengeType = Behavior::eNONE;
+        a.Step(unum);
+        std::string expected = unum == 1 ? a.Say(0) : "";
+        EXPECT_EQ(expected, a.Step(unum)) << unum;
+        EXPECT_NE(std::string::npos, a.out.find("(Think) Unknown challenge type!\n"));
+        EXPECT_NE(std::string::npos, a.log.str().find("(Behavior) ERROR:  not found\n"));
+        EXPECT_EQ(0, a.bh->saycycle);
+    }
+}
+
+TEST(ThinkStep, TeamMessageRotation)
+{
+    Agent a;
+    a.bh->mChallengeType = Behavior::eNONE;
+    a.Step();
+    // steps 2 to 11 carry team-mate 1, 12 to 21 team-mate 2, 22 team-mate 3
+    for (int step = 2; step <= 22; ++step)
+    {
+        std::string r = a.Step();
+        long expectedMate = step <= 11 ? 1 : (step <= 21 ? 2 : 3);
+        EXPECT_EQ(a.Say(expectedMate - 1), r) << step;
+        ASSERT_EQ(',', r[r.size() - 3]) << r;
+        EXPECT_EQ('0' + expectedMate, r[r.size() - 2]) << step;
+    }
+}
+
+TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
+{
+    Agent a;
+    a.bh->mChallengeType = Behavior::eNONE;
+    a.Step();
+
+    // a stand force of exactly 10 is no fall
+    a.ClearForceHistory();
+    a.Step(1, "PlayOn", 10);
+    EXPECT_EQ("", a.bh->mActionType);
+
+    a.ClearForceHistory();
+    std::string r = a.Step(1, "PlayOn", 0);
+    EXPECT_EQ("getup", a.bh->mActionType);
+    EXPECT_EQ(a.getup, a.bh->mAction);
+    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_EQ(std::string::npos, r.find("(say"));  // no team message while getting up
+
+    // still down: the same get-up goes on, the request stays overridden
+    a.bh->mNewActionType = "kick";
+    a.ClearForceHistory();
+    a.Step(1, "PlayOn", 0);
+    EXPECT_EQ(a.getup, a.bh->mAction);
+    EXPECT_EQ("getup", a.bh->mNewActionType);
+
+    // done and standing: the fall left "getup" as the request, so with no
+    // behaviour to replace it the get-up skill is taken up afresh
+    a.getup->mIsDone = true;
+    r = a.Step(1, "PlayOn", 100);
+    EXPECT_EQ(a.getup, a.bh->mAction);
+    EXPECT_FALSE(a.getup->mIsDone);
+    EXPECT_EQ(22, CountCommands(r));
+
+    // a fall while blocking does not start the get-up skill
+    Agent b;
+    b.bh->mChallengeType = Behavior::eNONE;
+    b.Step();
+    b.bh->mActionType = b.bh->mNewActionType = "block";
+    b.bh->mAction = b.Node<Action>("block");
+    b.ClearForceHistory();
+    r = b.Step(1, "PlayOn", 0);
+    EXPECT_EQ("block", b.bh->mActionType);
+    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_EQ(std::string::npos, r.find("(say"));
+}
+
+TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
+{
+    Agent a;
+    a.bh->mChallengeType = Behavior::eKICK;
+    a.Step();
+    a.bh->mActionType = "walkto";
+    a.bh->mAction = a.walkto;
+
+    for (int i = 0; i < 2; ++i)
+    {
+        std::string r = a.Step();
+        EXPECT_TRUE(a.walkto->mStopSignal);
+        EXPECT_EQ(a.walkto, a.bh->mAction);
+        EXPECT_EQ(22, CountCommands(r));
+        EXPECT_EQ(0u, r.find("(lle1 0)"));
+        EXPECT_NE(std::string::npos, r.find("(he1 -0)(say k,"));
+    }
+    a.kick->mParam = 0;
+    a.walkto->mIsDone = true;
+    a.Step();
+    EXPECT_EQ("kick", a.bh->mActionType);
+    EXPECT_EQ(a.kick, a.bh->mAction);
+    EXPECT_EQ(1, a.kick->mParam);
+}
+
+TEST(ThinkStep, BeamDropsAnySkillButTheWalk)
+{
+    Agent a;
+    a.bh->mChallengeType = Behavior::eWALK;
+    a.Step();
+    a.bh->mActionType = "kick";
+    a.bh->mNewActionType = "walkto";
+    a.bh->mAction = a.kick;
+    std::string r = a.Step(1, "BeforeKickOff");
+    EXPECT_EQ(0u, r.find("(beam -5 0 0)(lle1 0)"));
+    EXPECT_EQ(a.walkto, a.bh->mAction);
+    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_FALSE(a.bh->mBeamFlag);
+
+    // the walk is kept through a beam
+    r = a.Step(1, "BeforeKickOff");
+    EXPECT_EQ(0u, r.find("(beam -5 0 0)"));
+    EXPECT_EQ(a.walkto, a.bh->mAction);
+
+    // after kick-off the walk challenge walks to (-1, 0) in the world frame
+    a.Step(1, "PlayOn");
+    EXPECT_EQ(-1, a.walkto->mParam.TgtPnt.x());
+    EXPECT_TRUE(a.walkto->mParam.UseWorldInf);
+}
+
+TEST(Formation, BeamOnlyWhenFarAndWalkAlways)
+{
+    struct Case
+    {
+        int unum;
+        TTeamIndex team;
+        float x, y;  // believed own world position
+        bool prepare;
+        const char* beam;
+        salt::Vector2f target;  // world target of the walk
+    } cases[] = {
+        {1, TI_LEFT, -8.9f, 0.2f, false, "", {-9, 0}},
+        {1, TI_LEFT, 0, 0, false, "(beam -9 0 0)", {-9, 0}},
+        {2, TI_LEFT, 0, 0, false, "(beam -1.8 0 0)", {-1.8f, 0}},
+        {9, TI_LEFT, 0, 0, false, "(beam -8.5 2.5 0)", {-8.5f, 2.5f}},
+        {12, TI_LEFT, 5, 5, false, "(beam 0 0 0)", {0, 0}},
+        {0, TI_LEFT, 0, 0, false, "", {0, 0}},
+        // right-hand team: same written beam, own position and walk target mirrored
+        {3, TI_RIGHT, 3, 2.5f, false, "", {3, 2.5f}},
+        {3, TI_RIGHT, 0, 0, false, "(beam -3 -2.5 0)", {3, 2.5f}},
+        {1, TI_LEFT, 0, 0, true, "", {-1.251f, 0}},
+        {2, TI_LEFT, 3, 3, true, "(beam -1.35 1.3 0)", {-1.3f, 1.3f}},
+        {3, TI_RIGHT, 0, 0, true, "(beam -1.35 -1.3 0)", {1.3f, 1.3f}},
+    };
+    Agent a;
+    for (const Case& c : cases)
+    {
+        a.wm->mGameState.unum = c.unum;
+        a.wm->mGameState.team_index = c.team;
+        salt::Matrix m = salt::Matrix::GetIdentity();
+        m(0, 3) = c.x;
+        m(1, 3) = c.y;
+        a.wm->mRobotPartMatrixMap[PART_BODY] = m;
+        a.bh->mCmdMsg.clear();
+        a.bh->mBeamFlag = false;
+        a.bh->mNewActionType.clear();
+        if (c.prepare)
+            a.bh->AttackPrepare();
+        else
+            a.bh->AttackFormation();
+        EXPECT_EQ(c.beam, a.bh->mCmdMsg) << c.unum << " " << c.x;
+        EXPECT_EQ(*c.beam != 0, a.bh->mBeamFlag);
+        EXPECT_EQ("walkto", a.bh->mNewActionType);
+        const WalkToParam* p = boost::any_cast<WalkToParam>(&a.bh->mParam);
+        ASSERT_TRUE(p);
+        salt::Vector2f local = a.wm->CastPosInWorldToLocal(c.target);
+        EXPECT_NEAR(local.x(), p->TgtPnt.x(), 1e-5f) << c.unum;
+        EXPECT_NEAR(local.y(), p->TgtPnt.y(), 1e-5f) << c.unum;
+        EXPECT_EQ(c.team == TI_RIGHT ? 180 : 0, p->DirAng);
+        EXPECT_FALSE(p->UseWorldInf);
+        EXPECT_EQ(c.prepare ? 4 : 5, p->ErrBnd.y());
+    }
+
+    // no beam while getting up
+    a.wm->mGameState.unum = 1;
+    a.wm->mGameState.team_index = TI_LEFT;
+    a.bh->mCmdMsg.clear();
+    a.bh->mActionType = "getup";
+    a.bh->Beam(salt::Vector3f(-9, 0, 0), -90);
+    EXPECT_EQ("", a.bh->mCmdMsg);
+}
+
+TEST(Behavior, ScriptFunctions)
+{
+    Agent a;
+    CLASS(Behavior) cls;
+    auto call = [&](const char* fn, std::vector<boost::any> args) {
+        zeitgeist::ParameterList in;
+        for (const boost::any& v : args) in.AddValue(v);
+        return cls.GetCmdProc(fn)(a.bh.get(), in);
+    };
+    EXPECT_TRUE(call("setCmdMsg", {std::string("(beam 1 2 3)")}).AsBool());
+    EXPECT_EQ("(beam 1 2 3)", call("getCmdMsg", {}).AsString());
+    EXPECT_FALSE(call("setCmdMsg", {}).AsBool());
+    EXPECT_FALSE(call("setCmdMsg", {3}).AsBool());
+    EXPECT_EQ("(beam 1 2 3)", a.bh->GetCmdMsg());
+
+    EXPECT_TRUE(call("setActionType", {std::string("kick")}).AsBool());
+    EXPECT_FALSE(call("setActionType", {std::string("a"), std::string("b")}).AsBool());
+    EXPECT_EQ("kick", a.bh->mNewActionType);
+
+    EXPECT_TRUE(call("setActionParamFloat", {2.5f}).AsBool());
+    EXPECT_EQ(2.5f, boost::any_cast<float>(a.bh->mParam));
+    EXPECT_FALSE(call("setActionParamFloat", {std::string("x")}).AsBool());
+    EXPECT_FALSE(call("setActionParamVector3f", {1.0f, 2.0f}).AsBool());
+    EXPECT_FALSE(call("setActionParamVector3f", {1.0f, std::string("y"), 2.0f}).AsBool());
+    EXPECT_EQ(2.5f, boost::any_cast<float>(a.bh->mParam));
+    EXPECT_TRUE(call("setActionParamVector3f", {1.0f, 2, 3.5f}).AsBool());
+    EXPECT_EQ(salt::Vector3f(1, 2, 3.5f), boost::any_cast<salt::Vector3f>(a.bh->mParam));
+
+    a.bh->mAction = a.kick;
+    EXPECT_TRUE(call("resetAction", {}).AsBool());
+    EXPECT_FALSE(a.bh->mAction);
+    EXPECT_EQ("", a.bh->mNewActionType);
+}
