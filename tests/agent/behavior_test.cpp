@@ -1,6 +1,7 @@
 #include "agent/behavior.h"
 #include "agent/worldmodel.h"
 #include "control/main.h"
+#include "framework/oxygen/gamecontrolserver.h"
 #include "framework/zeitgeist/core.h"
 #include "framework/zeitgeist/logserver.h"
 #include "skill/getup.h"
@@ -30,6 +31,11 @@ struct Agent
         char name[] = "orvex";
         char* argv[] = {name};
         EXPECT_TRUE(app.Init(1, argv));
+        // the robot in the in-process simulation, as the driver prepares it
+        boost::shared_ptr<oxygen::GameControlServer> gcs = app.GetSimulationServer()->GetGameControlServer();
+        EXPECT_TRUE(gcs.get() != nullptr && gcs->AgentConnect(1));
+        boost::shared_ptr<oxygen::BaseNode> aspect = gcs ? gcs->GetAgentAspect(1) : boost::shared_ptr<oxygen::BaseNode>();
+        EXPECT_TRUE(aspect.get() != nullptr && aspect->ImportScene("rsg/agent/nao/nao.rsg", zeitgeist::ParameterList()));
         bh = Node<Behavior>("behavior");
         wm = Node<WorldModel>("worldmodel");
         walkto = Node<WalkTo>("walkto");
