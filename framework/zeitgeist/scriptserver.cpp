@@ -185,6 +185,8 @@ bool ScriptServer::Run(const std::string& fileName)
         GetLog()->flush();
         return false;
     }
+    // Ruby's load looks a bare relative name up in $LOAD_PATH only
+    if (full[0] != '/') full = "./" + full;
     ActiveGuard guard(this);
     int state = 0;
     rb_protect(LoadFile, rb_str_new_cstr(full.c_str()), &state);
