@@ -1,22 +1,23 @@
 #include "network.h"
 
-#include <boost/any.hpp>
 
 FUNCTION(Network, setServer)
 {
     if (in.GetSize() != 1) return false;
-    const std::string* host = boost::any_cast<std::string>(&in[0]);
-    if (host == nullptr) return false;
-    obj->SetServer(*host);
+    std::string host;
+    zeitgeist::ParameterList::TVector_const_iterator i = in.begin();
+    if (!in[0].IsText() || !in.AdvanceValue(i, host)) return false;
+    obj->SetServer(host);
     return true;
 }
 
 FUNCTION(Network, setPort)
 {
     if (in.GetSize() != 1) return false;
-    const int* port = boost::any_cast<int>(&in[0]);
-    if (port == nullptr) return false;
-    obj->SetPort(*port);
+    int port = 0;
+    zeitgeist::ParameterList::TVector_const_iterator i = in.begin();
+    if (in[0].GetType() != zeitgeist::ParamValue::eInt || !in.AdvanceValue(i, port)) return false;
+    obj->SetPort(port);
     return true;
 }
 

@@ -72,7 +72,7 @@ std::vector<std::string> JointNames(const std::string& s)
 
 // Needs the server link and the per-cycle driver in the binary; enabled once
 // they are merged.
-TEST(FirstCycles, DISABLED_InitThenTwentyTwoJointCommandsUntilTheServerCloses)
+TEST(FirstCycles, InitThenTwentyTwoJointCommandsUntilTheServerCloses)
 {
     std::vector<std::string> perceptions;
     {

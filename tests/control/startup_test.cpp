@@ -119,8 +119,8 @@ TEST(Startup, ObjectTreeInFixedOrder)
 
     boost::shared_ptr<Network> net = boost::dynamic_pointer_cast<Network>(core->Get("/sys/server/orvex1/network"));
     ASSERT_TRUE(net);
-    EXPECT_EQ("192.0.2.7", net->mHost);
-    EXPECT_EQ(3100, net->mPort);  // the shipped orvex.rb sets 3100
+    EXPECT_EQ("192.0.2.7", net->GetServer());
+    EXPECT_EQ(3100, net->GetPort());  // the shipped orvex.rb sets 3100
 
     // the 16 agent classes in their directories, the training system at the root
     for (const char* c : {"TrainControl", "WorldModel", "Behavior", "Tactic", "OppModel", "TrainServer", "Network",
@@ -186,7 +186,7 @@ TEST(Startup, StartupScriptSetsPortAndErrorsDoNotStopStartup)
         boost::shared_ptr<Network> net =
             boost::dynamic_pointer_cast<Network>(app.app.GetCore()->Get("/sys/server/orvex1/network"));
         ASSERT_TRUE(net) << c.script;
-        EXPECT_EQ(c.port, net->mPort) << c.script;
+        EXPECT_EQ(c.port, net->GetPort()) << c.script;
         EXPECT_EQ(c.errorLogged, app.log.str().find("broken start-up") != std::string::npos) << c.script;
         EXPECT_TRUE(app.app.GetCore()->Get("/sys/server/simulation/traincontrol1")) << c.script;
     }

@@ -70,6 +70,8 @@ TEST(Physics, RunLoopStepsTheWorldOncePerCycle)
     ASSERT_TRUE(ball.get() != nullptr);
     ball->SetPosition(salt::Vector3f(0, 0, 5.0f));
     boost::shared_ptr<oxygen::SimulationServer> sim = t.app->GetSimulationServer();
+    // without the agent's driver, which would end the run at its first failed read
+    if (boost::shared_ptr<zeitgeist::Leaf> driver = sim->GetChild("traincontrol1")) driver->Unlink();
     sim->SetSimStep(0.02f);
     sim->SetMaxCycles(10);
     sim->Run();
