@@ -2,6 +2,7 @@
 // recorded perception messages.
 #include "agent/behavior.h"
 #include "control/main.h"
+#include "framework/oxygen/gamecontrolserver.h"
 #include "framework/zeitgeist/core.h"
 #include "framework/zeitgeist/logserver.h"
 #include "utils/define.h"
@@ -42,6 +43,15 @@ void BM_ThinkStep(benchmark::State& state)
     if (!app.Init(1, argv))
     {
         state.SkipWithError("start-up failed");
+        return;
+    }
+    // the in-process robot, as the driver prepares it before the first cycle
+    boost::shared_ptr<oxygen::GameControlServer> gcs = app.GetSimulationServer()->GetGameControlServer();
+    boost::shared_ptr<oxygen::BaseNode> aspect =
+        gcs && gcs->AgentConnect(1) ? gcs->GetAgentAspect(1) : boost::shared_ptr<oxygen::BaseNode>();
+    if (!aspect || !aspect->ImportScene("rsg/agent/nao/nao.rsg", zeitgeist::ParameterList()))
+    {
+        state.SkipWithError("robot scene import failed");
         return;
     }
     boost::shared_ptr<Behavior> bh =
