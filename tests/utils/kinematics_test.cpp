@@ -2,6 +2,7 @@
 
 #include "framework/zeitgeist/logserver.h"
 #include "utils/trajectory.h"
+#include "tests/support/logcapture.h"
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
 #include <algorithm>
@@ -14,25 +15,6 @@ using salt::Vector3f;
 
 namespace
 {
-class LogCapture
-{
-public:
-    explicit LogCapture(const zeitgeist::Object& obj) : mLog(obj.GetLog())
-    {
-        mLog->AddStream(&mOut, zeitgeist::LogServer::eError);
-    }
-    ~LogCapture() { mLog->RemoveStream(&mOut); }
-    std::string Text()
-    {
-        mLog->flush();
-        return mOut.str();
-    }
-
-private:
-    boost::shared_ptr<zeitgeist::LogServer> mLog;
-    std::stringstream mOut;
-};
-
 void ExpectVecNear(const Vector3f& a, const Vector3f& b, float tol)
 {
     EXPECT_NEAR(a.x(), b.x(), tol);

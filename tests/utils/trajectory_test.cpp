@@ -1,6 +1,7 @@
 #include "utils/trajectory.h"
 
 #include "framework/zeitgeist/logserver.h"
+#include "tests/support/logcapture.h"
 #include <gtest/gtest.h>
 #include <boost/shared_ptr.hpp>
 #include <cmath>
@@ -12,25 +13,6 @@ using salt::Vector3f;
 namespace
 {
 // Error-priority log output of obj while in scope.
-class LogCapture
-{
-public:
-    explicit LogCapture(const zeitgeist::Object& obj) : mLog(obj.GetLog())
-    {
-        mLog->AddStream(&mOut, zeitgeist::LogServer::eError);
-    }
-    ~LogCapture() { mLog->RemoveStream(&mOut); }
-    std::string Text()
-    {
-        mLog->flush();
-        return mOut.str();
-    }
-
-private:
-    boost::shared_ptr<zeitgeist::LogServer> mLog;
-    std::stringstream mOut;
-};
-
 void ExpectPos(const Matrix& m, float x, float y, float z, float tol = 1e-6f)
 {
     EXPECT_NEAR(m(0, 3), x, tol);
