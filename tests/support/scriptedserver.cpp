@@ -91,6 +91,11 @@ void ScriptedServer::SendAsync(const std::vector<std::string>& pieces, int gapMs
 {
     WaitSent();
     mSender = std::thread([this, pieces, gapMs, closeAfter]() {
+        if (mFD < 0 && !Accept())
+        {
+            mSendResult = false;
+            return;
+        }
         mSendResult = Send(pieces, gapMs);
         if (closeAfter) ShutdownWrite();
     });
@@ -177,7 +182,9 @@ void ScriptedServer::Watchdog(int ms)
     {
         if (mChanged.wait_until(lock, deadline) == std::cv_status::timeout)
         {
+            // a connection not yet accepted is reset along with the listener
             if (mFD >= 0) ::shutdown(mFD, SHUT_RDWR);
+            else if (mListenFD >= 0) ::shutdown(mListenFD, SHUT_RDWR);
             return;
         }
     }

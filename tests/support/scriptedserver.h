@@ -35,7 +35,8 @@ public:
     // false when a write fails.
     bool Send(const std::vector<std::string>& pieces, int gapMs = 0);
     bool SendFrame(const std::string& payload) { return Send({Frame(payload)}); }
-    // Same from a background thread; then a half close when closeAfter.
+    // Same from a background thread, accepting the agent first if need be;
+    // then a half close when closeAfter.
     void SendAsync(const std::vector<std::string>& pieces, int gapMs = 0, bool closeAfter = false);
     // Waits for the background send; its result.
     bool WaitSent();
