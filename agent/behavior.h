@@ -46,7 +46,7 @@ public:
     void OnUnlink() override;
 
     // Command string for one perception message.
-    std::string Think(const std::string& msg);
+    virtual std::string Think(const std::string& msg);
     // Drives the running skill for one cycle.
     void ActionExecutor();
 

@@ -105,4 +105,3 @@ BENCHMARK(BM_GetMessage);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -84,4 +84,3 @@ void BM_ThinkStep(benchmark::State& state)
 BENCHMARK(BM_ThinkStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 } // namespace
 
-BENCHMARK_MAIN();

@@ -139,8 +139,13 @@ TEST(EndToEndTest, UnreachableServerEndsTheRunAfterOneCycle)
         // one cycle: one read failure
         EXPECT_EQ(std::string::npos, err.find("(GetMessage)", read + 1)) << err;
         const std::string where = c.host + ":" + std::to_string(refusing.Port()) + "\n";
-        EXPECT_TRUE(Contains(agent.Stdout(), "connecting to TCP " + where + "closed connection to " + where))
-            << agent.Stdout();
+        // the think step of that one cycle may log in between
+        const std::string out = agent.Stdout();
+        const std::size_t opened = out.find("connecting to TCP " + where);
+        const std::size_t closed = out.find("closed connection to " + where);
+        EXPECT_NE(std::string::npos, opened) << out;
+        EXPECT_NE(std::string::npos, closed) << out;
+        EXPECT_LT(opened, closed) << out;
     }
 }
 

@@ -56,6 +56,18 @@ public:
     boost::shared_ptr<RecordingAspect> aspect;
 };
 
+// A behaviour node without a think step of its own: the driver's tests
+// look at the link and the loop only.
+class SilentBehavior : public Behavior
+{
+public:
+    void OnLink() override {}
+    void OnUnlink() override {}
+    std::string Think(const std::string&) override { return std::string(); }
+};
+DECLARE_CLASS(SilentBehavior);
+void CLASS(SilentBehavior)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Leaf); }
+
 double CpuMs() { return std::clock() * 1000.0 / CLOCKS_PER_SEC; }
 
 void BurnCpuMs(double ms)
@@ -76,7 +88,7 @@ public:
         mCore->GetLogServer()->AddStream(&mLog, zeitgeist::LogServer::eError);
         mCore->RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(TrainControl)), "orvex/");
         mCore->RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Network)), "orvex/");
-        mCore->RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(Behavior)), "orvex/");
+        mCore->RegisterClassObject(boost::shared_ptr<zeitgeist::Class>(new CLASS(SilentBehavior)), "orvex/");
         mSim = mApp.GetSimulationServer();
         if (mSim.get() != nullptr) mSim->SetSimStep(0.02f);
     }
@@ -88,7 +100,7 @@ public:
         if (mDriver.get() == nullptr) return false;
         const std::string dir = "/sys/server/orvex" + std::to_string(mDriver->GetPlayerId());
         boost::shared_ptr<zeitgeist::CoreContext> context = mCore->CreateContext();
-        if (context->New("orvex/Behavior", dir + "/behavior").get() == nullptr) return false;
+        if (context->New("orvex/SilentBehavior", dir + "/behavior").get() == nullptr) return false;
         mNetwork = boost::dynamic_pointer_cast<Network>(context->New("orvex/Network", dir + "/network"));
         return mNetwork.get() != nullptr;
     }
