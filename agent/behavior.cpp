@@ -7,6 +7,7 @@
 #include "../framework/zeitgeist/node.h"
 #include "../framework/zeitgeist/scriptserver.h"
 #include "../skill/action.h"
+#include "../utils/agentdir.h"
 #include "../utils/define.h"
 
 #include <cstdlib>
@@ -32,10 +33,7 @@ void Behavior::OnLink()
 {
     SetupBehaviorMap();
 
-    std::string parent;
-    if (boost::shared_ptr<zeitgeist::Node> p = GetParent().lock()) parent = p->GetName();
-    std::string id = parent.size() > gTeamName.size() ? parent.substr(gTeamName.size()) : std::string();
-    std::string dir = gServerPath + gTeamName + id;
+    const std::string dir = AgentDirectory(*this);
     mActionPath = dir + "/";
 
     boost::shared_ptr<zeitgeist::Core> core = GetCore();

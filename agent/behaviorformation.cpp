@@ -87,10 +87,9 @@ void Behavior::Beam(const salt::Vector3f& pos, float angle)
 
 void Behavior::BehaviorSay()
 {
-    unsigned int mate = static_cast<unsigned int>(saycycle % 9);
-    std::string say = FormatSayMessage(mWM->GetBallPos(0), mWM->GetTeammatePos(mate), saycycle);
     if (mWM->mGameState.unum != 1) return;
-    mCmdMsg += say;
+    unsigned int mate = static_cast<unsigned int>(saycycle % 9);
+    mCmdMsg += FormatSayMessage(mWM->GetBallPos(0), mWM->GetTeammatePos(mate), saycycle);
     if (mCycle % 10 == 1) ++saycycle;
 }
 

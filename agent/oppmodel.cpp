@@ -4,6 +4,7 @@
 #include "../framework/zeitgeist/core.h"
 #include "../framework/zeitgeist/logserver.h"
 #include "../framework/zeitgeist/node.h"
+#include "../utils/agentdir.h"
 #include "../utils/geometry.h"
 #include "../utils/smp_func.h"
 
@@ -23,18 +24,10 @@ OppModel::~OppModel() {}
 
 void OppModel::OnLink()
 {
-    std::string rest;
-    boost::shared_ptr<zeitgeist::Node> parent = GetParent().lock();
-    if (parent.get() != nullptr)
-    {
-        rest = parent->GetName();
-        rest.erase(0, Min(rest.size(), gTeamName.size()));
-    }
-
     mWM.reset();
     boost::shared_ptr<zeitgeist::Core> core = GetCore();
     if (core.get() != nullptr)
-        mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(gServerPath + gTeamName + rest + "/worldmodel"));
+        mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(AgentDirectory(*this) + "/worldmodel"));
 
     if (mWM.get() == nullptr) GetLog()->Error() << "(OppModel) Get WorldModel failed!" << std::endl;
 }

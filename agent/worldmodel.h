@@ -181,8 +181,6 @@ private:
     // a new torso pose or yaw is taken over only when it is finite
     void AcceptTorsoPose(const salt::Matrix& pose);
     void AcceptRotation2D(const salt::Vector2f& r);
-    // readings that are not numbers or not possible are dropped
-    void SanitizeReadings();
 
     // Entry i of a player vector; the unplaced filler outside 0 to 8.
     static salt::Vector3f PlayerEntry(const TVector3f& v, unsigned int i)
@@ -191,8 +189,10 @@ private:
     }
     // The first flag or goal post seen in the last vision, else FLAG_1_L.
     VisionObject ReferenceFlag() const;
+    // Joint named by the reading's "n"; logs an unknown name.
+    bool ReadJointID(const oxygen::Predicate& predicate, JointID& id);
     // Flags vo and stores the three "pol" values at pol; false (nothing
-    // stored) unless all three are readable.
+    // stored) unless all three are readable and the distance is possible.
     bool StoreVisionEntry(VisionObject vo, const oxygen::Predicate& predicate, oxygen::Predicate::Iterator pol);
     // Merges a team message into the ball and one team-mate head entry.
     void ApplyTeamMessage(const std::string& text);

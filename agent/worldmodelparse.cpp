@@ -15,6 +15,9 @@ namespace
 {
 const char* const kOwnTeam = "Orvex";
 
+// Longest distance taken as a real sighting.
+const float kMaxSeenDistance = 1.0e4f;
+
 // Three numbers of the sub-list name; false (and v untouched) unless all
 // three are readable.
 bool GetVector(const Predicate& predicate, const std::string& name, Vector3f& v)
@@ -133,36 +136,37 @@ void WorldModel::ParseFRP(const Predicate& predicate)
     }
 }
 
-void WorldModel::ParseHingeJointInfo(const Predicate& predicate)
+bool WorldModel::ReadJointID(const Predicate& predicate, JointID& id)
 {
     std::string name;
-    if (!predicate.GetValue(predicate.begin(), "n", name)) return;
+    if (!predicate.GetValue(predicate.begin(), "n", name)) return false;
 
-    TJointIDMap::const_iterator id = mJointIDMap.find(name);
-    if (id == mJointIDMap.end())
+    TJointIDMap::const_iterator i = mJointIDMap.find(name);
+    if (i == mJointIDMap.end())
     {
         GetLog()->Error() << "(WorldModel) unknown joint id!\n";
-        return;
+        return false;
     }
+    id = i->second;
+    return true;
+}
+
+void WorldModel::ParseHingeJointInfo(const Predicate& predicate)
+{
+    JointID id;
+    if (!ReadJointID(predicate, id)) return;
 
     float angle;
     if (!predicate.GetValue(predicate.begin(), "ax", angle)) return;
-    HingeJointSense& sense = mHingeJointSenseMap[id->second];
+    HingeJointSense& sense = mHingeJointSenseMap[id];
     sense.angle = angle;
     sense.rate = 0;
 }
 
 void WorldModel::ParseUniversalJointInfo(const Predicate& predicate)
 {
-    std::string name;
-    if (!predicate.GetValue(predicate.begin(), "n", name)) return;
-
-    TJointIDMap::const_iterator id = mJointIDMap.find(name);
-    if (id == mJointIDMap.end())
-    {
-        GetLog()->Error() << "(WorldModel) unknown joint id!\n";
-        return;
-    }
+    JointID id;
+    if (!ReadJointID(predicate, id)) return;
 
     UniversalJointSense sense;
     if (!predicate.GetValue(predicate.begin(), "ax1", sense.angle1))
@@ -175,7 +179,7 @@ void WorldModel::ParseUniversalJointInfo(const Predicate& predicate)
         GetLog()->Error() << "(WorldModel) could not parse universal joint angle2!\n";
         return;
     }
-    mUniversalJointSenseMap[id->second] = sense;
+    mUniversalJointSenseMap[id] = sense;
 }
 
 bool WorldModel::StoreVisionEntry(VisionObject vo, const Predicate& predicate, Predicate::Iterator pol)
@@ -183,6 +187,8 @@ bool WorldModel::StoreVisionEntry(VisionObject vo, const Predicate& predicate, P
     float d, theta, phi;
     if (!predicate.AdvanceValue(pol, d) || !predicate.AdvanceValue(pol, theta) || !predicate.AdvanceValue(pol, phi))
         return false;
+    // a negative or impossibly long distance is no sighting
+    if (d < 0 || d > kMaxSeenDistance) return false;
 
     vo_loc_num[vo] = 1;
     VisionSense& sense = mVisionSenseMap[vo];

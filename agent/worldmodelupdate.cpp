@@ -14,10 +14,6 @@ bool IsFinite(const salt::Vector3f& v)
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
-salt::Vector3f FiniteOrZero(const salt::Vector3f& v) { return IsFinite(v) ? v : salt::Vector3f(); }
-
-// Longest distance taken as a real sighting.
-const double kMaxSeenDistance = 1.0e4;
 } // namespace
 
 void WorldModel::Update(const std::string& message)
@@ -29,8 +25,6 @@ void WorldModel::Update(const std::string& message)
     mLFForce = mRFForce = mLFCenter = mRFCenter = salt::Vector3f();
 
     ParseMessage(message);
-
-    SanitizeReadings();
 
     CalculateVisionObjectLocalPos();
     TryToUpdateUnvisiableObjectRealPos();
@@ -46,39 +40,6 @@ void WorldModel::Update(const std::string& message)
     const float step = mSimTime - mLastSimTime;
     if (std::fabs(static_cast<double>(step) - 0.02) > 0.001)
         GetLog()->Error() << "(Time Jump) " << mLastSimTime << " " << mSimTime << std::endl;
-}
-
-// Readings that are not numbers never enter the model: a time stays, a
-// vector reads zero; a sighting that is not a number or at an impossible
-// distance counts as not seen.
-void WorldModel::SanitizeReadings()
-{
-    if (!std::isfinite(mSimTime)) mSimTime = mLastSimTime;
-    mGyroAngularVel = FiniteOrZero(mGyroAngularVel);
-    mLFForce = FiniteOrZero(mLFForce);
-    mRFForce = FiniteOrZero(mRFForce);
-    mLFCenter = FiniteOrZero(mLFCenter);
-    mRFCenter = FiniteOrZero(mRFCenter);
-    for (THingeJointSenseMap::value_type& j : mHingeJointSenseMap)
-        if (!std::isfinite(j.second.angle)) j.second.angle = 0.0f;
-    if (receive_vision_info)
-        for (int i = 0; i < 99; ++i)
-        {
-            if (vo_loc_num[i] == 0) continue;
-            const VisionSense& s = mVisionSenseMap[VisionObject(i)];
-            if (!std::isfinite(s.theta) || !std::isfinite(s.phi) || !std::isfinite(s.distance) || s.distance < 0 ||
-                s.distance > kMaxSeenDistance)
-                vo_loc_num[i] = 0;
-        }
-    for (int i = 9; i < 99; ++i)
-    {
-        VisionSense& s = mVisionSenseMap[VisionObject(i)];
-        if (!IsFinite(s.realPos)) s.realPos = salt::Vector3f();
-    }
-    {
-        VisionSense& ball = mVisionSenseMap[BALL];
-        if (!IsFinite(ball.realPos)) ball.realPos = salt::Vector3f();
-    }
 }
 
 void WorldModel::TryToUpdateUnvisiableObjectRealPos()
@@ -228,9 +189,8 @@ void WorldModel::UpdatePlayerPos()
 
         if (seen || (mate && mGameState.unum != 1))
         {
-            const std::string prefix = (mate ? "TEAMMATE" : "OPPONENT") + std::to_string(n);
-            const salt::Vector3f lla = mVisionSenseMap[GetVisionObject(prefix + "LLA")].localPos;
-            const salt::Vector3f rla = mVisionSenseMap[GetVisionObject(prefix + "RLA")].localPos;
+            const salt::Vector3f lla = mVisionSenseMap[VisionObject(head + 1)].localPos;
+            const salt::Vector3f rla = mVisionSenseMap[VisionObject(head + 2)].localPos;
             const salt::Vector3f mid = (lla + rla) * 0.5f;
             local.push_back(mid);
             world.push_back(torso.Transform(mid));

@@ -3,6 +3,7 @@
 #include "../agent/worldmodel.h"
 #include "../framework/zeitgeist/core.h"
 #include "../framework/zeitgeist/node.h"
+#include "../utils/agentdir.h"
 #include "../utils/anglewrap.h"
 #include "../utils/kinematics.h"
 
@@ -94,10 +95,7 @@ Action::Action()
 
 void Action::OnLink()
 {
-    std::string parent;
-    if (boost::shared_ptr<zeitgeist::Node> p = GetParent().lock()) parent = p->GetName();
-    std::string id = parent.size() > gTeamName.size() ? parent.substr(gTeamName.size()) : std::string();
-    std::string dir = gServerPath + gTeamName + id;
+    const std::string dir = AgentDirectory(*this);
     boost::shared_ptr<zeitgeist::Core> core = GetCore();
     mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(dir + "/worldmodel"));
     mOppModel = boost::dynamic_pointer_cast<OppModel>(core->Get(dir + "/oppmodel"));

@@ -112,10 +112,10 @@ bool Network::PutMessage(const std::string& msg)
 {
     if (msg.empty()) return true;
 
-    std::string frame(4, '\0');
     const std::uint32_t len = htonl(static_cast<std::uint32_t>(msg.size()));
-    std::memcpy(&frame[0], &len, 4);
-    frame += msg;
+    mFrame.assign(reinterpret_cast<const char*>(&len), 4);
+    mFrame += msg;
+    const std::string& frame = mFrame;
 
     std::size_t sent = 0;
     while (sent < frame.size())

@@ -39,6 +39,8 @@ protected:
     rcss::net::TCPSocket mSocket;
     std::string mHost;
     int mPort;
+    // Outgoing frame, reused from cycle to cycle.
+    std::string mFrame;
 };
 
 DECLARE_CLASS(Network);
