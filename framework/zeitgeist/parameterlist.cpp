@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 namespace zeitgeist
 {
@@ -66,38 +67,27 @@ bool ToLong(const ParamValue& v, long& out)
 }
 } // namespace
 
-bool ParseDouble(const char* b, const char* e, double& out)
+namespace
+{
+// The whole of [b, e) as a number of type T; floating-point results must be finite.
+template <typename T>
+bool ParseNumber(const char* b, const char* e, T& out)
 {
     b = SkipPlus(b, e);
     if (b >= e) return false;
-    double d = 0;
-    std::from_chars_result r = std::from_chars(b, e, d);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return false;
-    out = d;
-    return true;
-}
-
-bool ParseFloat(const char* b, const char* e, float& out)
-{
-    b = SkipPlus(b, e);
-    if (b >= e) return false;
-    float f = 0;
-    std::from_chars_result r = std::from_chars(b, e, f);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(f)) return false;
-    out = f;
-    return true;
-}
-
-bool ParseInt(const char* b, const char* e, int& out)
-{
-    b = SkipPlus(b, e);
-    if (b >= e) return false;
-    int i = 0;
-    std::from_chars_result r = std::from_chars(b, e, i);
+    T v = 0;
+    std::from_chars_result r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e) return false;
-    out = i;
+    if constexpr (std::is_floating_point<T>::value)
+        if (!std::isfinite(v)) return false;
+    out = v;
     return true;
 }
+} // namespace
+
+bool ParseDouble(const char* b, const char* e, double& out) { return ParseNumber(b, e, out); }
+bool ParseFloat(const char* b, const char* e, float& out) { return ParseNumber(b, e, out); }
+bool ParseInt(const char* b, const char* e, int& out) { return ParseNumber(b, e, out); }
 
 ParamValue ParamValue::FromAny(const boost::any& a)
 {
