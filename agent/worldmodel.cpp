@@ -2,6 +2,8 @@
 
 #include "../framework/zeitgeist/core.h"
 #include "../framework/zeitgeist/logserver.h"
+#include "../utils/anglewrap.h"
+#include "../utils/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,19 +11,6 @@
 #include <iostream>
 
 using namespace salt;
-
-namespace
-{
-// Roll, pitch and yaw of a pose's rotation written as Rz * Ry * Rx.
-float MatrixRotateXRad(const Matrix& m) { return std::atan2(m(2, 1), m(2, 2)); }
-float MatrixRotateYRad(const Matrix& m)
-{
-    float s = -m(2, 0);
-    s = std::max(-1.0f, std::min(1.0f, s));
-    return std::asin(s);
-}
-float MatrixRotateZRad(const Matrix& m) { return std::atan2(m(1, 0), m(0, 0)); }
-} // namespace
 
 WorldModel::WorldModel()
     : CurrentCycle(-1), receive_vision_info(false), mSimTime(0), mLastSimTime(0),
@@ -91,12 +80,8 @@ Vector2f WorldModel::FlipView(const Vector2f& v)
 float WorldModel::FlipView(float angle)
 {
     if (mGameState.team_index != TI_RIGHT) return angle;
-    // a non-finite or huge angle would never leave the loops: reduce first
     if (!std::isfinite(angle)) return angle;
-    float a = std::fmod(angle + 180.0f, 360.0f);
-    while (a > 180) a -= 360;
-    while (a < -180) a += 360;
-    return a;
+    return NormalizeAngleDeg(angle + 180.0f);
 }
 
 float WorldModel::GetStandForce()
@@ -191,9 +176,9 @@ float WorldModel::GetRobotPartRotation(RobotPart part, int axis)
     const Matrix& m = mRobotPartMatrixMap[part];
     switch (axis)
     {
-    case 0: return static_cast<float>(MatrixRotateXRad(m) * 57.29577951308232);
-    case 1: return static_cast<float>(MatrixRotateYRad(m) * 57.29577951308232);
-    case 2: return static_cast<float>(MatrixRotateZRad(m) * 57.29577951308232);
+    case 0: return static_cast<float>(GetMatrixRotateXRad(m) * 57.29577951308232);
+    case 1: return static_cast<float>(GetMatrixRotateYRad(m) * 57.29577951308232);
+    case 2: return static_cast<float>(GetMatrixRotateZRad(m) * 57.29577951308232);
     default: std::cerr << "(GetRobotPartRotation axis error)\n"; return 0;
     }
 }
