@@ -42,7 +42,7 @@ Vector3f OppModel::NearestTo(const std::vector<Vector3f>& list, const Vector2f& 
 
     float d[9];
     float best = 1000.0f;
-    Vector3f result = kFiller;
+    Vector3f result = kPlayerFiller;
     for (int k = 0; k < 9; ++k)
     {
         id[k] = k + 1;
@@ -60,25 +60,25 @@ Vector3f OppModel::NearestTo(const std::vector<Vector3f>& list, const Vector2f& 
 
 Vector3f OppModel::GetOppNearPos(const Vector2f& pos, int* id)
 {
-    if (mWM.get() == nullptr) return kFiller;
+    if (mWM.get() == nullptr) return kPlayerFiller;
     return NearestTo(mWM->mOpponentLocalPos, pos, id);
 }
 
 Vector3f OppModel::GetMateNearPos(const Vector2f& pos, int* id)
 {
-    if (mWM.get() == nullptr) return kFiller;
+    if (mWM.get() == nullptr) return kPlayerFiller;
     return NearestTo(mWM->mTeammateLocalPos, pos, id);
 }
 
 Vector3f OppModel::GetMateNearLine(const Vector2f& p1, const Vector2f& p2, int* id)
 {
-    if (mWM.get() == nullptr || id == nullptr) return kFiller;
+    if (mWM.get() == nullptr || id == nullptr) return kPlayerFiller;
     if (id[0] == 0)
         for (int k = 0; k < 9; ++k) id[k] = k + 1;
 
     float d[9];
     float best = 1000.0f;
-    Vector3f result = kFiller;
+    Vector3f result = kPlayerFiller;
     for (int k = 0; k < 9; ++k)
     {
         const int n = id[k];
@@ -97,13 +97,13 @@ Vector3f OppModel::GetMateNearLine(const Vector2f& p1, const Vector2f& p2, int* 
 
 Vector3f OppModel::GetOppNearBall()
 {
-    if (mWM.get() == nullptr) return kFiller;
+    if (mWM.get() == nullptr) return kPlayerFiller;
     return GetOppNearPos(XY(mWM->GetVisionObjectLocalPos(BALL)), nullptr);
 }
 
 Vector3f OppModel::GetOppForwardPos()
 {
-    if (mWM.get() == nullptr) return kFiller;
+    if (mWM.get() == nullptr) return kPlayerFiller;
     const Vector3f o1 = Entry(mWM->mOpponentPos, 0);
     const Vector3f o2 = Entry(mWM->mOpponentPos, 1);
     if (mWM->mGameState.team_index == TI_RIGHT) return o1.x() > o2.x() ? o1 : o2;
@@ -112,7 +112,7 @@ Vector3f OppModel::GetOppForwardPos()
 
 Vector3f OppModel::GetOppGoaliePos()
 {
-    if (mWM.get() == nullptr) return kFiller;
+    if (mWM.get() == nullptr) return kPlayerFiller;
     return GetOppNearPos(mWM->CastPosInWorldToLocal(mWM->GetOppGoal()), nullptr);
 }
 
@@ -132,7 +132,7 @@ void MateBallDistances(WorldModel& wm, float d[3], Vector2f pos[3])
 
 Vector2f OppModel::GetMateMostNearBallPos()
 {
-    if (mWM.get() == nullptr) return XY(kFiller);
+    if (mWM.get() == nullptr) return XY(kPlayerFiller);
     float d[3];
     Vector2f p[3];
     MateBallDistances(*mWM, d, p);
@@ -142,7 +142,7 @@ Vector2f OppModel::GetMateMostNearBallPos()
 
 Vector2f OppModel::GetMateSecondNearBallPos()
 {
-    if (mWM.get() == nullptr) return XY(kFiller);
+    if (mWM.get() == nullptr) return XY(kPlayerFiller);
     float d[3];
     Vector2f p[3];
     MateBallDistances(*mWM, d, p);
@@ -154,7 +154,7 @@ Vector2f OppModel::GetMateSecondNearBallPos()
 
 Vector2f OppModel::GetMateThirdNearBallPos()
 {
-    if (mWM.get() == nullptr) return XY(kFiller);
+    if (mWM.get() == nullptr) return XY(kPlayerFiller);
     float d[3];
     Vector2f p[3];
     MateBallDistances(*mWM, d, p);

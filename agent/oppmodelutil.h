@@ -2,14 +2,12 @@
 #ifndef AGENT_OPPMODELUTIL_H
 #define AGENT_OPPMODELUTIL_H
 
+#include "worldmodel.h"
 #include "../framework/salt/vector.h"
 #include <vector>
 
 namespace oppmodel
 {
-
-// Position of a player the world model could not place.
-const salt::Vector3f kFiller(-30, -30, -1);
 
 // Closest distance at which an opponent's threat is rated.
 const float kMinThreatDist = 0.01f;
@@ -19,7 +17,7 @@ inline salt::Vector2f XY(const salt::Vector3f& v) { return salt::Vector2f(v.x(),
 // Entry i of a player list; the filler when the list is short.
 inline salt::Vector3f Entry(const std::vector<salt::Vector3f>& list, int i)
 {
-    return (i >= 0 && i < static_cast<int>(list.size())) ? list[i] : kFiller;
+    return (i >= 0 && i < static_cast<int>(list.size())) ? list[i] : kPlayerFiller;
 }
 
 // Exchange sort of 9 ids (and their distances) by increasing distance.

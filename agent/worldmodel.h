@@ -22,6 +22,9 @@ namespace oxygen
 class HingeJoint;
 }
 
+// Position of a player the world model cannot place in a cycle.
+const salt::Vector3f kPlayerFiller(-30, -30, -1);
+
 class WorldModel : public zeitgeist::Leaf
 {
 public:
@@ -185,7 +188,7 @@ private:
     // Entry i of a player vector; the unplaced filler outside 0 to 8.
     static salt::Vector3f PlayerEntry(const TVector3f& v, unsigned int i)
     {
-        return i < v.size() ? v[i] : salt::Vector3f(-30, -30, -1);
+        return i < v.size() ? v[i] : kPlayerFiller;
     }
     // The first flag or goal post seen in the last vision, else FLAG_1_L.
     VisionObject ReferenceFlag() const;

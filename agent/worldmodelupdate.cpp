@@ -7,8 +7,6 @@
 
 namespace
 {
-const salt::Vector3f kFiller(-30, -30, -1);
-
 bool IsFinite(const salt::Vector3f& v)
 {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -197,8 +195,8 @@ void WorldModel::UpdatePlayerPos()
         }
         else
         {
-            local.push_back(kFiller);
-            world.push_back(kFiller);
+            local.push_back(kPlayerFiller);
+            world.push_back(kPlayerFiller);
         }
     }
 }
