@@ -1,12 +1,12 @@
 #include "agent/behavior.h"
 #include "agent/worldmodel.h"
 #include "control/main.h"
-#include "framework/oxygen/gamecontrolserver.h"
 #include "framework/zeitgeist/core.h"
 #include "framework/zeitgeist/logserver.h"
 #include "skill/getup.h"
 #include "skill/kick.h"
 #include "skill/walkto.h"
+#include "tests/framework/oxygen_testapp.h"
 #include "utils/define.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +23,11 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 // The agent's object tree built by start-up, without a server.
 struct Agent
 {
-    Agent() : app("../../")
+    Agent() : app(*env.app)
     {
-        gHost = "127.0.0.1";
-        app.mPlugin.reset(new plugin::Plugin(app.GetZeitgeist()));
         app.GetLog()->AddStream(&log, zeitgeist::LogServer::eError);
-        char name[] = "orvex";
-        char* argv[] = {name};
-        EXPECT_TRUE(app.Init(1, argv));
-        // the robot in the in-process simulation, as the driver prepares it
-        boost::shared_ptr<oxygen::GameControlServer> gcs = app.GetSimulationServer()->GetGameControlServer();
-        EXPECT_TRUE(gcs.get() != nullptr && gcs->AgentConnect(1));
-        boost::shared_ptr<oxygen::BaseNode> aspect = gcs ? gcs->GetAgentAspect(1) : boost::shared_ptr<oxygen::BaseNode>();
-        EXPECT_TRUE(aspect.get() != nullptr && aspect->ImportScene("rsg/agent/nao/nao.rsg", zeitgeist::ParameterList()));
+        EXPECT_TRUE(env.started);
+        EXPECT_TRUE(env.imported);
         bh = Node<Behavior>("behavior");
         wm = Node<WorldModel>("worldmodel");
         walkto = Node<WalkTo>("walkto");
@@ -75,7 +67,8 @@ struct Agent
         return FormatSayMessage(wm->GetBallPos(0), wm->GetTeammatePos(saycycle % 9), saycycle);
     }
 
-    SimSpark app;
+    OxygenTestApp env; // start-up and the robot, as the driver prepares it
+    SimSpark& app;
     std::ostringstream log;
     std::string out;
     int cycle = 0;
