@@ -2,9 +2,9 @@
 // recorded perception messages.
 #include "agent/behavior.h"
 #include "control/main.h"
-#include "framework/oxygen/gamecontrolserver.h"
 #include "framework/zeitgeist/core.h"
 #include "framework/zeitgeist/logserver.h"
+#include "tests/framework/oxygen_testapp.h"
 #include "utils/define.h"
 
 #include <benchmark/benchmark.h>
@@ -35,25 +35,13 @@ void BM_ThinkStep(benchmark::State& state)
         state.SkipWithError("no recorded perception messages");
         return;
     }
-    gHost = "127.0.0.1";
-    SimSpark app("../../");
-    app.mPlugin.reset(new plugin::Plugin(app.GetZeitgeist()));
-    char name[] = "orvex";
-    char* argv[] = {name};
-    if (!app.Init(1, argv))
+    OxygenTestApp env; // start-up and the robot, as the driver prepares it
+    if (!env.started || !env.imported)
     {
-        state.SkipWithError("start-up failed");
+        state.SkipWithError("start-up or robot import failed");
         return;
     }
-    // the in-process robot, as the driver prepares it before the first cycle
-    boost::shared_ptr<oxygen::GameControlServer> gcs = app.GetSimulationServer()->GetGameControlServer();
-    boost::shared_ptr<oxygen::BaseNode> aspect =
-        gcs && gcs->AgentConnect(1) ? gcs->GetAgentAspect(1) : boost::shared_ptr<oxygen::BaseNode>();
-    if (!aspect || !aspect->ImportScene("rsg/agent/nao/nao.rsg", zeitgeist::ParameterList()))
-    {
-        state.SkipWithError("robot scene import failed");
-        return;
-    }
+    SimSpark& app = *env.app;
     boost::shared_ptr<Behavior> bh =
         boost::dynamic_pointer_cast<Behavior>(app.GetCore()->Get("/sys/server/orvex1/behavior"));
 
