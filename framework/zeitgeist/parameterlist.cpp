@@ -109,21 +109,6 @@ ParamValue ParamValue::FromAny(const boost::any& a)
     return ParamValue();
 }
 
-boost::any ParamValue::ToAny() const
-{
-    switch (mType)
-    {
-    case eText: return boost::any(mText);
-    case eFloat: return boost::any(mNum.f);
-    case eDouble: return boost::any(mNum.d);
-    case eInt: return boost::any(mNum.i);
-    case eUnsigned: return boost::any(mNum.u);
-    case eBool: return boost::any(mNum.b);
-    case eList: return boost::any(mList);
-    default: return boost::any();
-    }
-}
-
 void ParameterList::AddValue(const boost::any& value) { mList.push_back(ParamValue::FromAny(value)); }
 
 bool ParameterList::AdvanceValue(TVector_const_iterator& iter, std::string& value) const

@@ -108,9 +108,6 @@ public:
     unsigned int AsUnsigned() const { return mNum.u; }
     bool AsBool() const { return mNum.b; }
 
-    // Same element as a boost::any (a nested list as a ParameterList).
-    boost::any ToAny() const;
-
 private:
     EType mType;
     union
