@@ -1,5 +1,6 @@
 // Server link throughput over loopback: one framed command out, one
 // framed perception in.
+#include "tests/support/testdata.h"
 #include "utils/network.h"
 
 #include <arpa/inet.h>
@@ -51,10 +52,7 @@ struct Link
 
 std::string Perception()
 {
-    std::ifstream in(ORVEX_SHARED_DIR "/fixtures/perception-standing.txt");
-    std::string line;
-    std::getline(in, line);
-    return line;
+    return ReadTestDataLines("perception-standing.txt", 1).at(0);
 }
 
 void BM_PutMessage(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Parsing one full perception message: the S-expression parser alone,
 // and the world model's readers on top of it.
+#include "tests/support/testdata.h"
 #include "../tests/agent/worldmodel_testutil.h"
 
 #include <benchmark/benchmark.h>
@@ -35,9 +36,7 @@ BENCHMARK(BM_WorldModelParseMessage);
 // A recorded message with vision and a team-mate.
 static void BM_WorldModelParseRecorded(benchmark::State& state)
 {
-    std::ifstream in(std::string(ORVEX_TEST_DATA) + "/perception-see-player.txt");
-    std::string message;
-    std::getline(in, message);
+    const std::string message = ReadTestDataLines("perception-see-player.txt", 1).at(0);
     WorldModelEnv env;
     for (auto _ : state)
     {

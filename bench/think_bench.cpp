@@ -1,5 +1,6 @@
 // One full think step (world model update, decision, joint commands) on
 // recorded perception messages.
+#include "tests/support/testdata.h"
 #include "agent/behavior.h"
 #include "control/main.h"
 #include "framework/zeitgeist/core.h"
@@ -20,11 +21,7 @@ namespace
 {
 std::vector<std::string> LoadMessages()
 {
-    std::vector<std::string> lines;
-    std::ifstream in(std::string(ORVEX_SHARED_DIR) + "/fixtures/perception-playon-start.txt");
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(l);
-    return lines;
+    return ReadTestDataLines("perception-playon-start.txt");
 }
 
 void BM_ThinkStep(benchmark::State& state)

@@ -1,4 +1,5 @@
 // One world model cycle on recorded perception messages.
+#include "tests/support/testdata.h"
 #include "tests/agent/worldmodel_testenv.h"
 
 #include <benchmark/benchmark.h>
@@ -10,12 +11,7 @@ namespace
 {
 std::vector<std::string> LoadMessages(const std::string& file)
 {
-    std::vector<std::string> lines;
-    std::ifstream in(std::string(ORVEX_SHARED_DIR) + "/fixtures/" + file);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) lines.push_back(line);
-    return lines;
+    return ReadTestDataLines(file);
 }
 
 // Cycles through a recording: vision every third message, as on the server.

@@ -1,4 +1,5 @@
 // Replays recorded perceptions with ground truth through the world model.
+#include "tests/support/testdata.h"
 #include "tests/agent/worldmodel_testenv.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ void ArrayField(const std::string& line, const std::string& key, double* out)
 std::vector<Sample> LoadSamples()
 {
     std::vector<Sample> samples;
-    std::ifstream in(std::string(ORVEX_SHARED_DIR) + "/fixtures/localisation-sample.jsonl");
-    std::string line;
-    while (std::getline(in, line))
+    for (const std::string& line : ReadTestDataLines("localisation-sample.jsonl"))
     {
         Sample s;
         s.side = TextField(line, "side");

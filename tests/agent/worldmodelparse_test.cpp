@@ -1,3 +1,4 @@
+#include "tests/support/testdata.h"
 #include "worldmodel_testutil.h"
 
 #include <gtest/gtest.h>
@@ -98,9 +99,7 @@ TEST(WorldModelParse, RecordedMessages)
     std::vector<std::string> lines;
     for (const char* name : {"perception-see-player.txt", "perception-hear.txt"})
     {
-        std::ifstream in(std::string(ORVEX_TEST_DATA) + "/" + name);
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(line);
+        for (const std::string& l : ReadTestDataLines(name)) lines.push_back(l);
     }
     ASSERT_EQ(lines.size(), 3u);
 

@@ -1,4 +1,5 @@
 // The real agent binary against the scripted server on loopback.
+#include "tests/support/testdata.h"
 #include "tests/support/agentprocess.h"
 #include "tests/support/capture.h"
 #include "tests/support/scriptedserver.h"
@@ -25,11 +26,7 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 // Recorded perception messages, one per line.
 std::vector<std::string> Perceptions(std::size_t count)
 {
-    std::ifstream in(ORVEX_SHARED_DIR "/fixtures/perception-standing.txt");
-    std::vector<std::string> lines;
-    std::string line;
-    while (lines.size() < count && std::getline(in, line)) lines.push_back(line);
-    return lines;
+    return ReadTestDataLines("perception-standing.txt", count);
 }
 
 TEST(EndToEndTest, AnnouncesTheSceneThinksPerMessageAndExitsWhenTheServerCloses)

@@ -1,4 +1,5 @@
 // The real binary against a scripted loopback server fed recorded perceptions.
+#include "tests/support/testdata.h"
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -74,12 +75,7 @@ std::vector<std::string> JointNames(const std::string& s)
 // they are merged.
 TEST(FirstCycles, InitThenTwentyTwoJointCommandsUntilTheServerCloses)
 {
-    std::vector<std::string> perceptions;
-    {
-        std::ifstream in(std::string(ORVEX_SHARED_DIR) + "/fixtures/perception-standing.txt");
-        for (std::string l; std::getline(in, l) && perceptions.size() < 30;)
-            if (!l.empty()) perceptions.push_back(l);
-    }
+    const std::vector<std::string> perceptions = ReadTestDataLines("perception-standing.txt", 30);
     ASSERT_EQ(30u, perceptions.size());
 
     int srv = socket(AF_INET, SOCK_STREAM, 0);
