@@ -82,6 +82,8 @@ public:
                                salt::Vector3f second);
     void UpdateRobotMatrix();
     void CalculateVisionObjectLocalPos();
+    // Where the camera sits in the torso frame, from the head joint angles.
+    salt::Vector3f GetCameraLocalPos();
     void TryToGetUnvisiableObjectLocalPos();
     void TryToUpdateUnvisiableObjectRealPos();
     void UpdateBallPos();

@@ -78,6 +78,15 @@ void WorldModel::UpdateBodyPartsFromTorso()
     }
 }
 
+salt::Vector3f WorldModel::GetCameraLocalPos()
+{
+    const JointAnchor& head2 = mJointAnchorMap[JID_HEAD_2];
+    const JointAnchor& head1 = mJointAnchorMap[JID_HEAD_1];
+    const salt::Matrix rz = salt::Matrix::RotationZ(JointRad(*this, JID_HEAD_1));
+    const salt::Matrix rxz = salt::Matrix::RotationX(JointRad(*this, JID_HEAD_2)) * rz;
+    return rxz.Rotate(head2.rel2) + rz.Rotate(head2.rel1) + head1.rel1;
+}
+
 void WorldModel::CalculateVisionObjectLocalPos()
 {
     if (!receive_vision_info) return;

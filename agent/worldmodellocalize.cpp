@@ -235,7 +235,9 @@ salt::Matrix WorldModel::LocalizeWithThreeFlagsTriangle(VisionObject first, Visi
     if (twoCandidates)
     {
         const float tw = c.Dot(r[0] - p);
-        const float tl = (l[1] - l[0]).Cross(l[2] - l[0]).Dot(l[0]);
+        // The candidates are camera positions: judge the torso-frame
+        // triangle from the camera too.
+        const float tl = (l[1] - l[0]).Cross(l[2] - l[0]).Dot(l[0] - GetCameraLocalPos());
         if (!(tw * tl > 0.0f)) p = cand2;
     }
 

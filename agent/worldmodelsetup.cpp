@@ -126,10 +126,10 @@ struct MeasureRow
     RobotPart second;
 };
 
-// The head joints take their own part first, every other joint its parent.
+// Each joint is measured from its parent part to its own part.
 const MeasureRow kMeasureRows[] = {
-    {JID_HEAD_2, PART_HEAD, PART_HEAD, PART_NECK},
-    {JID_HEAD_1, PART_NECK, PART_NECK, PART_BODY},
+    {JID_HEAD_2, PART_HEAD, PART_NECK, PART_HEAD},
+    {JID_HEAD_1, PART_NECK, PART_BODY, PART_NECK},
     {JID_LARM_1, PART_LSHOULDER, PART_BODY, PART_LSHOULDER},
     {JID_RARM_1, PART_RSHOULDER, PART_BODY, PART_RSHOULDER},
     {JID_LARM_2, PART_LUPPERARM, PART_LSHOULDER, PART_LUPPERARM},

@@ -15,6 +15,23 @@ namespace
 volatile std::sig_atomic_t gSigInt = 0;
 
 void OnSigInt(int) { gSigInt = 1; }
+
+// Signals that end the run after the current cycle.
+const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The embedded interpreter leaves handlers on these that only queue the
+// signal for script code, which no longer runs once the loop starts.
+const int kDefaultSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD, SIGSYS};
+const int kIgnoredSignals[] = {SIGPIPE, SIGVTALRM};
+
+void SetDisposition(int sig, void (*handler)(int))
+{
+    struct sigaction sa;
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(sig, &sa, nullptr);
+}
 } // namespace
 
 SimulationServer::SimulationServer()
@@ -60,11 +77,13 @@ boost::shared_ptr<GameControlServer> SimulationServer::GetGameControlServer() co
 void SimulationServer::Run(int, char**)
 {
     struct sigaction sa;
-    struct sigaction old;
+    struct sigaction old[3];
     sa.sa_handler = OnSigInt;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0; // no restart: a wait on the server link returns
-    sigaction(SIGINT, &sa, &old);
+    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
+    for (int sig : kDefaultSignals) SetDisposition(sig, SIG_DFL);
+    for (int sig : kIgnoredSignals) SetDisposition(sig, SIG_IGN);
     gSigInt = 0;
     mExit = false;
 
@@ -106,7 +125,7 @@ void SimulationServer::Run(int, char**)
     }
 
     for (auto& n : controls()) n->DoneSimulation();
-    sigaction(SIGINT, &old, nullptr);
+    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &old[i], nullptr);
 }
 
 void CLASS(SimulationServer)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Node); }

@@ -33,7 +33,8 @@ public:
 
     // The loop: InitSimulation; per cycle StartCycle, SenseAgent, ActAgent,
     // one step of the in-process simulation, EndCycle; DoneSimulation.
-    // Ends after the cycle in which Quit was called or SIGINT arrived.
+    // Ends after the cycle in which Quit was called or SIGINT, SIGTERM or
+    // SIGHUP arrived.
     void Run(int argc = 0, char** argv = nullptr);
     void Quit() { mExit = true; }
     bool WantsToQuit() const { return mExit; }

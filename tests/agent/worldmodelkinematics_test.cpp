@@ -23,12 +23,11 @@ struct PartCase
     double x, y, z;
 };
 
-// Part centres relative to the torso in the robot's initial pose. The two
-// head rows are measured with the part itself first, which mirrors the
-// neck and head below the torso; the elbows are measured on the upper-arm
-// body and joint, so they come out at the upper arm.
+// Part centres relative to the torso in the robot's initial pose, as in the
+// robot model; the elbows are measured on the upper-arm body and joint, so
+// they come out at the upper arm.
 const PartCase kZeroPose[] = {
-    {PART_NECK, 0, 0, -0.09},          {PART_HEAD, 0, 0, -0.155},
+    {PART_NECK, 0, 0, 0.09},           {PART_HEAD, 0, 0, 0.155},
     {PART_RSHOULDER, 0.098, 0, 0.075}, {PART_RUPPERARM, 0.108, 0.02, 0.075}, {PART_RELBOW, 0.108, 0.02, 0.075},
     {PART_RLOWERARM, 0.098, 0.14, 0.084}, {PART_LSHOULDER, -0.098, 0, 0.075}, {PART_LUPPERARM, -0.108, 0.02, 0.075},
     {PART_LELBOW, -0.108, 0.02, 0.075}, {PART_LLOWERARM, -0.098, 0.14, 0.084}, {PART_RHIP_1, 0.055, -0.01, -0.115},
@@ -101,13 +100,13 @@ TEST(BodyKinematics, JointAngleTurnsTheChildAboutTheAnchor)
     }
 }
 
-// The first head joint turns about z here; the head rows' offsets put the
-// camera 0.155 m below the torso centre.
+// The first head joint turns about z here; the camera sits at the head
+// centre, 0.155 m above the torso centre.
 TEST(VisionTransform, PolarReadingsBecomeTorsoPositions)
 {
     boost::shared_ptr<WorldModel> wm = NewWorldModel();
     ASSERT_TRUE(wm.get() != nullptr);
-    const double h = -0.155;
+    const double h = 0.155;
     const struct
     {
         double d, theta, phi, headYaw;
@@ -138,6 +137,37 @@ TEST(VisionTransform, PolarReadingsBecomeTorsoPositions)
     }
 }
 
+// The second head joint pitches the head about its anchor 0.15 m above the
+// torso; the camera, 0.005 m above that anchor, stays above the torso and
+// what it sees turns with it.
+TEST(VisionTransform, PitchedHeadKeepsTheCameraAboveTheTorso)
+{
+    boost::shared_ptr<WorldModel> wm = NewWorldModel();
+    ASSERT_TRUE(wm.get() != nullptr);
+    for (double pitch : {-45.0, -20.0, 30.0, 45.0})
+    {
+        const double p = pitch * kPi / 180;
+        wm->mHingeJointSenseMap[JID_HEAD_1].angle = 0;
+        wm->mHingeJointSenseMap[JID_HEAD_2].angle = static_cast<float>(pitch);
+        wm->receive_vision_info = true;
+        wm->vo_loc_num[BALL] = 1;
+        VisionSense& s = wm->mVisionSenseMap[BALL];
+        s.theta = 0;
+        s.phi = 0;
+        // the camera itself
+        s.distance = 0;
+        wm->CalculateVisionObjectLocalPos();
+        const salt::Vector3f cam = wm->mVisionSenseMap[BALL].localPos;
+        ExpectNear(cam, 0, -0.005 * std::sin(p), 0.15 + 0.005 * std::cos(p), 1e-4, "camera " + std::to_string(pitch));
+        EXPECT_GT(cam.z(), 0.15);
+        // 2 m straight ahead of the camera
+        s.distance = 2;
+        wm->CalculateVisionObjectLocalPos();
+        ExpectNear(wm->mVisionSenseMap[BALL].localPos, 0, 2 * std::cos(p) - 0.005 * std::sin(p),
+                   0.15 + 2 * std::sin(p) + 0.005 * std::cos(p), 1e-4, "ahead " + std::to_string(pitch));
+    }
+}
+
 TEST(VisionTransform, NonFiniteOrHugeAnglesNeverHangAndKeepPositionsFinite)
 {
     boost::shared_ptr<WorldModel> wm = NewWorldModel();
@@ -158,7 +188,7 @@ TEST(VisionTransform, NonFiniteOrHugeAnglesNeverHangAndKeepPositionsFinite)
     // far beyond the exact loop's range the angle is reduced first: 1e7 + 90 is 10 full turns short of a
     // multiple of 360 plus 90 + 40 degrees
     const double reduced = std::fmod(1e7 + 90 + 90, 360.0) * kPi / 180;
-    ExpectNear(wm->mVisionSenseMap[BALL].localPos, 2 * std::cos(reduced), 2 * std::sin(reduced), -0.155, 1e-3, "huge");
+    ExpectNear(wm->mVisionSenseMap[BALL].localPos, 2 * std::cos(reduced), 2 * std::sin(reduced), 0.155, 1e-3, "huge");
 }
 
 TEST(InitialPoses, AngleIsWrappedBeforeTheTurn)

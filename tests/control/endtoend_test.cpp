@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 
 using orvextest::AgentProcess;
@@ -173,6 +175,41 @@ TEST(EndToEndTest, ThinkingTimePacesByProcessorTime)
     // first counts from the driver's creation. One clock tick of slack.
     EXPECT_GE(paced, (count - 1) * 10.0 - 10.0) << "unpaced: " << unpaced;
     EXPECT_GE(paced - unpaced, count * 10.0 / 2) << "paced: " << paced << " unpaced: " << unpaced;
+}
+
+// A stop request from outside (kill, timeout, a process manager) ends the
+// run like Ctrl-C: the cycle finishes, the link closes, exit status 0.
+TEST(EndToEndTest, StopSignalsEndTheRunWithinOneSecond)
+{
+    const std::vector<std::string> perceptions = Perceptions(300);
+    ASSERT_EQ(300u, perceptions.size());
+    std::vector<std::string> frames;
+    for (const std::string& p : perceptions) frames.push_back(Frame(p));
+
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+    {
+        SCOPED_TRACE(strsignal(sig));
+        ScriptedServer server(kTimeoutMs);
+        AgentProcess agent;
+        ASSERT_TRUE(agent.Start(AgentScript(server.Port(), 0), {"--host", "127.0.0.1"}));
+        ASSERT_TRUE(server.Accept(kTimeoutMs));
+        ASSERT_TRUE(server.WaitFrames(1, kTimeoutMs));
+        // the server's pace: one perception every 20 ms
+        server.SendAsync(frames, 20);
+        ASSERT_TRUE(server.WaitFrames(20, kTimeoutMs));
+
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(agent.Signal(sig));
+        ASSERT_TRUE(agent.Wait(kTimeoutMs)) << agent.Stderr();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(0, agent.ExitCode());
+        EXPECT_TRUE(Contains(agent.Stdout(), "closed connection to 127.0.0.1:" + std::to_string(server.Port())))
+            << agent.Stdout();
+        EXPECT_TRUE(server.WaitPeerClosed());
+        server.Close();
+    }
 }
 
 } // namespace

@@ -94,6 +94,8 @@ bool AgentProcess::Start(const std::string& script, const std::vector<std::strin
     return true;
 }
 
+bool AgentProcess::Signal(int sig) { return mPid > 0 && !mExited && ::kill(mPid, sig) == 0; }
+
 bool AgentProcess::Wait(int timeoutMs)
 {
     if (mPid <= 0) return false;

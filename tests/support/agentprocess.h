@@ -19,6 +19,8 @@ public:
 
     // Starts the binary with args in a directory whose "orvex.rb" holds script.
     bool Start(const std::string& script, const std::vector<std::string>& args);
+    // Sends a signal to the running process.
+    bool Signal(int sig);
     // Waits for the exit; false (and the process killed) on time-out.
     bool Wait(int timeoutMs);
 
