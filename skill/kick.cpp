@@ -76,10 +76,21 @@ void Kick::Execute()
 {
     TurnNeck(false, BALL);
     mLastPhase = mPhase;
-    if (mSideKickFlag)
+    if (mPhaseCountrer > MAX_PHASE_CYCLES)
+    {
+        // A pose that is never reached must not hold the agent for ever:
+        // the kick ends resting in the slow descent.
+        SetPhase(DESCEND_BODY_SLOW);
+        mIsDone = true;
+    }
+    else if (mSideKickFlag)
+    {
         NextSidePhase();
+    }
     else
+    {
         NextPhase();
+    }
 
     CalculateVel(JID_LLEG_1, 0, 100);
     CalculateVel(JID_RLEG_1, 0, 100);
@@ -97,13 +108,6 @@ void Kick::Execute()
         ++mPhaseCountrer;
     else
         mPhaseCountrer = 0;
-
-    // A pose that is never reached must not hold the agent for ever.
-    if (mPhaseCountrer > MAX_PHASE_CYCLES)
-    {
-        mIsDone = true;
-        SetPhase(DESCEND_BODY_SLOW);
-    }
 }
 
 void Kick::KickArms()

@@ -208,10 +208,10 @@ TEST(Kick, PoseNeverReachedEndsTheKick)
         int cyclesToDone;  // cycles from the first of the stuck phase
     } cases[] = {
         // the first phase after the parameter counts its first cycle as 1
-        {"crouch never reached", 1, K::DESCEND_BODY, K::DESCEND_BODY, 151},
-        {"side kick, never steady", -2, K::DESCEND_BODY, K::DESCEND_BODY, 151},
-        {"hip never past 89", 1, K::MOVE_BACK_LEG, K::SWING, 152},
-        {"never settles", -1, K::GET_BACK, K::DESCEND_BODY_SLOW, 152},
+        {"crouch never reached", 1, K::DESCEND_BODY, K::DESCEND_BODY, 152},
+        {"side kick, never steady", -2, K::DESCEND_BODY, K::DESCEND_BODY, 152},
+        {"hip never past 89", 1, K::MOVE_BACK_LEG, K::SWING, 153},
+        {"never settles", -1, K::GET_BACK, K::DESCEND_BODY_SLOW, 153},
     };
     for (const Case& c : cases)
     {
@@ -236,6 +236,9 @@ TEST(Kick, PoseNeverReachedEndsTheKick)
             }
         }
         EXPECT_EQ(c.cyclesToDone, cycles) << c.name;
+        // the cycle that reports done rests in the slow descent
+        EXPECT_EQ(K::DESCEND_BODY_SLOW, r.s.mPhase) << c.name;
+        EXPECT_NEAR(VelFromZero(DESCEND_HIP_ANGLE, DESCEND_HIP_ANGLE), r.s.mJVel[JID_LLEG_3], 1e-5f);
         r.Cycle();
         EXPECT_EQ(K::DESCEND_BODY_SLOW, r.s.mPhase) << c.name;
         EXPECT_TRUE(r.s.IsDone()) << c.name;
