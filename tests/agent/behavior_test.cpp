@@ -217,12 +217,14 @@ TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
         EXPECT_EQ(0u, r.find("(lle1 0)"));
         EXPECT_NE(std::string::npos, r.find("(he1 -0)(say k,"));
     }
-    a.kick->mParam = 0;
+    a.kick->mLRFactor = -1;
+    a.kick->mSideKickFlag = true;
     a.walkto->mIsDone = true;
     a.Step();
     EXPECT_EQ("kick", a.bh->mActionType);
     EXPECT_EQ(a.kick, a.bh->mAction);
-    EXPECT_EQ(1, a.kick->mParam);
+    EXPECT_EQ(1, a.kick->mLRFactor);  // the parameter 1: a normal kick with the right foot
+    EXPECT_FALSE(a.kick->mSideKickFlag);
 }
 
 TEST(ThinkStep, BeamDropsAnySkillButTheWalk)

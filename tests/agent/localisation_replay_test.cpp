@@ -1,4 +1,5 @@
 // Replays recorded perceptions with ground truth through the world model.
+#include "tests/support/jsonline.h"
 #include "tests/support/testdata.h"
 #include "tests/agent/worldmodel_testenv.h"
 
@@ -21,32 +22,6 @@ struct Sample
     double yaw = 0;
     double ball[3] = {0, 0, 0};
 };
-
-std::string TextField(const std::string& line, const std::string& key)
-{
-    const std::string tag = "\"" + key + "\": \"";
-    size_t a = line.find(tag);
-    if (a == std::string::npos) return "";
-    a += tag.size();
-    return line.substr(a, line.find('"', a) - a);
-}
-
-double NumberField(const std::string& line, const std::string& key)
-{
-    const std::string tag = "\"" + key + "\": ";
-    size_t a = line.find(tag);
-    return a == std::string::npos ? 0.0 : std::atof(line.c_str() + a + tag.size());
-}
-
-void ArrayField(const std::string& line, const std::string& key, double* out)
-{
-    const std::string tag = "\"" + key + "\": [";
-    size_t a = line.find(tag);
-    if (a == std::string::npos) return;
-    std::istringstream in(line.substr(a + tag.size(), line.find(']', a) - a - tag.size()));
-    char comma;
-    in >> out[0] >> comma >> out[1] >> comma >> out[2];
-}
 
 std::vector<Sample> LoadSamples()
 {
