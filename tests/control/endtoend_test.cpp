@@ -72,15 +72,17 @@ TEST(EndToEndTest, BadInputEndsTheRunCleanly)
         const char* name;
         std::vector<std::string> pieces;
         EEnd end;
-        std::string report; // on standard error
+        std::vector<std::string> reports; // one of them on standard error
     };
     const std::vector<Case> cases = {
         {"over-long message", {Frame("(time (now 1))"), Prefix(16381) + std::string(100, 'x')}, KEEP_OPEN,
-         "too long message; aborting\n"},
-        {"largest 32-bit length", {Prefix(0xFFFFFFFFu)}, KEEP_OPEN, "too long message; aborting\n"},
+         {"too long message; aborting\n"}},
+        {"largest 32-bit length", {Prefix(0xFFFFFFFFu)}, KEEP_OPEN, {"too long message; aborting\n"}},
         {"close in the middle of a message", {Frame("(time (now 1))"), Prefix(50) + "(time"}, CLOSE,
-         "(GetMessage) ERROR:  read returned error '"},
-        {"connection reset", {Frame("(time (now 1))")}, RESET, "(GetMessage) ERROR:  read returned error '"},
+         {"(GetMessage) ERROR:  read returned error '"}},
+        // the reset may reach the agent's answer to the frame before its next read
+        {"connection reset", {Frame("(time (now 1))")}, RESET,
+         {"(GetMessage) ERROR:  read returned error '", "(PutMessage) ERROR:  send returned error '"}},
     };
     for (const Case& c : cases)
     {
@@ -95,7 +97,9 @@ TEST(EndToEndTest, BadInputEndsTheRunCleanly)
 
         ASSERT_TRUE(agent.Wait(kTimeoutMs)) << agent.Stderr();
         EXPECT_EQ(0, agent.ExitCode());
-        EXPECT_TRUE(Contains(agent.Stderr(), c.report)) << agent.Stderr();
+        bool reported = false;
+        for (const std::string& r : c.reports) reported = reported || Contains(agent.Stderr(), r);
+        EXPECT_TRUE(reported) << agent.Stderr();
         EXPECT_TRUE(Contains(agent.Stdout(), "closed connection to 127.0.0.1:" + std::to_string(server.Port())))
             << agent.Stdout();
         if (c.end == KEEP_OPEN)
