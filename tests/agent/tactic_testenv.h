@@ -60,6 +60,14 @@ struct TacticEnv : OppModelEnv
     {
         for (int i = 0; i < 9; ++i) wm->mOpponentPos[i] = wm->mOpponentLocalPos[i] = kPlayerFiller;
     }
+
+    // Every team-mate at the filler, then the robot (number unum) at the
+    // left-team point (x, y) facing the direction of attack.
+    void PlaceMe(int unum, float x, float y)
+    {
+        for (int i = 0; i < 9; ++i) wm->mTeammatePos[i] = wm->mTeammateLocalPos[i] = kPlayerFiller;
+        SetMe(unum, Vector2f(x, y));
+    }
 };
 
 // The walk-to parameter of a pair; a failure when the pair is no walk.
