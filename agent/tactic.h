@@ -11,6 +11,7 @@
 #include <boost/shared_ptr.hpp>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 class WorldModel;
@@ -19,8 +20,11 @@ class OppModel;
 // Skill name and skill parameter.
 typedef std::pair<const std::string, boost::any> ActionPair;
 
+// The block skill reads a float, so a number for "block" is held as one.
 template <typename T> const ActionPair MAP(const std::string& name, T param)
 {
+    if constexpr (std::is_arithmetic<T>::value)
+        if (name == ACTION_BLOCK) return ActionPair(name, boost::any(static_cast<float>(param)));
     return ActionPair(name, boost::any(param));
 }
 
