@@ -27,8 +27,8 @@ struct GoalKickRow
 {
     TPlayMode mode;
     TTeamIndex side;
-    bool own;          // our goal kick
-    Vector2f n;        // where the nearest waits on theirs
+    bool own;   // our goal kick
+    Vector2f n; // where the nearest waits on theirs
     Vector2f p1, p2;
     float heading;
 };

@@ -34,10 +34,10 @@ float AngleAtTorso(const Vector2f& a, const Vector2f& b)
 
 struct RoleView
 {
-    Vector2f ball;  // torso frame
-    Vector2f bw;    // world
-    int me;         // own uniform number
-    int near[9];    // uniform numbers by distance to the ball
+    Vector2f ball; // torso frame
+    Vector2f bw;   // world
+    int me;        // own uniform number
+    int near[9];   // uniform numbers by distance to the ball
 };
 
 RoleView Look(WorldModel& wm, OppModel& om)

@@ -1,10 +1,9 @@
-// Comparing and checking the skill name and parameter a tactic answers.
+// Comparing the skill name and parameter a tactic answers with what is
+// expected.
 #ifndef TESTS_AGENT_TACTIC_PAIRUTIL_H
 #define TESTS_AGENT_TACTIC_PAIRUTIL_H
 
-#include "agent/tactic.h"
-#include "oppmodel_testutil.h"
-#include "skill/action.h"
+#include "tests/agent/tactic_testenv.h"
 
 #include <gtest/gtest.h>
 #include <boost/any.hpp>
@@ -65,47 +64,11 @@ inline ActionPair Walk(const salt::Vector2f& target, float dirAng, const salt::V
     return MAP(ACTION_WALK_TO, WalkToParam(target, dirAng, dirVec, WALK_TO_POINT, false, salt::Vector2f(-err, err)));
 }
 
-// Every number in the parameter is finite, and its type is the one the
-// skill name asks for.
-inline testing::AssertionResult FinitePair(const ActionPair& p)
-{
-    bool ok = false;
-    if (p.first == ACTION_WALK_TO)
-    {
-        if (const WalkToParam* w = boost::any_cast<WalkToParam>(&p.second))
-            ok = std::isfinite(w->TgtPnt.x()) && std::isfinite(w->TgtPnt.y()) && std::isfinite(w->DirAng) &&
-                 std::isfinite(w->DirVec.x()) && std::isfinite(w->DirVec.y()) && std::isfinite(w->ErrBnd.x()) &&
-                 std::isfinite(w->ErrBnd.y());
-    }
-    else if (p.first == ACTION_BLOCK)
-    {
-        const float* f = boost::any_cast<float>(&p.second);
-        ok = f != nullptr && std::isfinite(*f);
-    }
-    else if (p.first == ACTION_KICK)
-        ok = boost::any_cast<int>(&p.second) != nullptr;
-    if (ok) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << DescribePair(p);
-}
-
-// A tactic node reading the scene of an opponent-model environment.
-struct TacticEnv : OppModelEnv
-{
-    Tactic t;
-    explicit TacticEnv(TTeamIndex team = TI_LEFT) : OppModelEnv(team)
-    {
-        t.mWM = wm;
-        t.mOppModel = om;
-    }
-};
-
 // f() with standard output (the models' tracing lines) discarded.
 template <class F> auto Quiet(F f) -> decltype(f())
 {
-    testing::internal::CaptureStdout();
-    auto r = f();
-    testing::internal::GetCapturedStdout();
-    return r;
+    orvextest::Capture quiet;
+    return f();
 }
 
 #endif

@@ -54,11 +54,12 @@ TEST(TacticAttack, NearestToTheStopPositionAttacksOthersSupport)
                 e.SetMate(unum == 2 ? 3 : 2, unum == 2 ? c.mate3.x() : c.mate2.x(),
                           unum == 2 ? c.mate3.y() : c.mate2.y());
                 e.SetBall(1, 0);
-                const ActionPair p = Quiet([&] { return e.t.AttackTactic(); });
+                const ActionPair p = Quiet([&] { return e.tactic->AttackTactic(); });
                 const bool attacks = unum == 2 ? c.attacker2 : c.attacker3;
-                const ActionPair want = attacks ? AttackExpect(e.t) : Quiet([&] { return e.t.SubAttack(); });
+                const ActionPair want =
+                    attacks ? AttackExpect(*e.tactic) : Quiet([&] { return e.tactic->SubAttack(); });
                 EXPECT_TRUE(SamePair(p, want)) << c.name << ", number " << unum << " " << SideName(side);
-                for (const auto& kv : e.t.mInterceptPrior) EXPECT_TRUE(std::isfinite(kv.first)) << c.name;
+                for (const auto& kv : e.tactic->mInterceptPrior) EXPECT_TRUE(std::isfinite(kv.first)) << c.name;
             }
 }
 
@@ -68,9 +69,9 @@ TEST(TacticAttack, NoFiniteDistanceSupports)
     e.SetMe(2, Vector2f(0, 0));
     e.SetBall(1, 0);
     for (int i = 0; i < 9; ++i) e.wm->mTeammatePos[i] = Vector3f(kNaN, kNaN, kNaN);
-    const ActionPair p = Quiet([&] { return e.t.AttackTactic(); });
-    EXPECT_TRUE(e.t.mInterceptPrior.empty());
-    EXPECT_TRUE(SamePair(p, Quiet([&] { return e.t.SubAttack(); })));
+    const ActionPair p = Quiet([&] { return e.tactic->AttackTactic(); });
+    EXPECT_TRUE(e.tactic->mInterceptPrior.empty());
+    EXPECT_TRUE(SamePair(p, Quiet([&] { return e.tactic->SubAttack(); })));
     EXPECT_TRUE(FinitePair(p));
 }
 
@@ -102,7 +103,7 @@ TEST(TacticSubAttack, SpotsBesideTheBall)
         TacticEnv e(c.side);
         e.SetMe(4, e.W(c.me)); // W is its own inverse: world points in
         e.SetBall(e.W(c.stop).x(), e.W(c.stop).y());
-        const ActionPair p = Quiet([&] { return e.t.SubAttack(); });
+        const ActionPair p = Quiet([&] { return e.tactic->SubAttack(); });
         EXPECT_TRUE(SamePair(p, Support(e, c.expected, c.heading), 1e-4f)) << c.name;
     }
 }
@@ -125,7 +126,7 @@ TEST(TacticSubAttack, SecondAndThirdTakeDifferentSpots)
             e.SetBall(e.W(2, 0).x(), e.W(2, 0).y());
             const Vector2f want = at(1.6f, unum == 2 ? -0.8f : 0.8f);
             const float h = side == TI_RIGHT ? 180 : 0;
-            EXPECT_TRUE(SamePair(Quiet([&] { return e.t.SubAttack(); }), Support(e, want, h), 1e-4f))
+            EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->SubAttack(); }), Support(e, want, h), 1e-4f))
                 << unum << " " << SideName(side);
         }
 }
@@ -185,8 +186,8 @@ TEST(TacticGoalKick, Rows)
                 e.wm->mGameState.team_index = c.side;
                 e.wm->mGameState.play_mode = c.mode;
 
-                const ActionPair p = Quiet([&] { return e.t.GoalKickTactic(); });
-                const ActionPair want = unum == 1 ? (c.own ? Quiet([&] { return e.t.AttackTactic(); })
+                const ActionPair p = Quiet([&] { return e.tactic->GoalKickTactic(); });
+                const ActionPair want = unum == 1 ? (c.own ? Quiet([&] { return e.tactic->AttackTactic(); })
                                                            : Support(e, c.n, c.heading))
                                         : Support(e, !l.tie && unum == 3 ? c.p2 : c.p1, c.heading);
                 EXPECT_TRUE(SamePair(p, want, 1e-4f)) << c.name << ", " << l.name << ", number " << unum;
@@ -220,9 +221,9 @@ TEST(TacticGoalKick, FirstRowFindsItselfWithin5cmOthersExactly)
         // the torso 1 cm from the own team-mate entry
         e.wm->mRobotPartMatrixMap[PART_BODY].SetPos(Vector3f(me.x(), 0.01f, 0.35f));
         e.wm->mGameState.play_mode = c.mode;
-        const ActionPair p = Quiet([&] { return e.t.GoalKickTactic(); });
+        const ActionPair p = Quiet([&] { return e.tactic->GoalKickTactic(); });
         const ActionPair asFirst =
-            c.own ? Quiet([&] { return e.t.AttackTactic(); }) : Support(e, Vector2f(3.7f, 0), 0);
+            c.own ? Quiet([&] { return e.tactic->AttackTactic(); }) : Support(e, Vector2f(3.7f, 0), 0);
         EXPECT_EQ(c.within, SamePair(p, asFirst, 1e-4f)) << c.mode << " " << SideName(c.side);
         EXPECT_TRUE(FinitePair(p));
     }

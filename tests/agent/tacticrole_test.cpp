@@ -22,7 +22,7 @@ ActionPair DefenceShootHeroExpect(TacticEnv& e)
 {
     Vector2f d1, d2;
     e.om->GetDefenceShootDir(d1, d2);
-    return HeroExpect(e.t, d1, d2);
+    return HeroExpect(*e.tactic, d1, d2);
 }
 
 // The opponent goal mouth from the ball, narrowed to its widest free gap.
@@ -34,7 +34,7 @@ ActionPair BestShootHeroExpect(TacticEnv& e)
     Vector2f d2 = XY(e.wm->GetVisionObjectLocalPos(right ? GOAL_1_L : GOAL_2_R)) - XY(ball);
     TurnToClockWise(d1, d2);
     e.om->GetBestShootAngles(d1, d2);
-    return HeroExpect(e.t, d1, d2);
+    return HeroExpect(*e.tactic, d1, d2);
 }
 
 Vector2f BallLocal(TacticEnv& e) { return XY(e.wm->GetVisionObjectLocalPos(BALL)); }
@@ -56,9 +56,9 @@ TEST(TacticKeeper, BlocksOnlyOutsideTheInnerRegionWithAFloat)
     struct Case
     {
         const char* name;
-        Vector2f ball;   // left-team coordinates
-        Vector2f vel;    // torso frame
-        float expected;  // 0: no block
+        Vector2f ball;  // left-team coordinates
+        Vector2f vel;   // torso frame
+        float expected; // 0: no block
     };
     // keeper at (-10, 0); the ball runs at the goal mouth
     const std::vector<Case> cases = {
@@ -75,7 +75,7 @@ TEST(TacticKeeper, BlocksOnlyOutsideTheInnerRegionWithAFloat)
             e.wm->mBallLocalVel = Vector3f(c.vel.x(), c.vel.y(), 0);
             bool left = false;
             ASSERT_TRUE(e.om->ShouldIBlock(left)) << c.name;
-            const ActionPair p = Quiet([&] { return e.t.GKTactic(); });
+            const ActionPair p = Quiet([&] { return e.tactic->GKTactic(); });
             if (c.expected == 0)
             {
                 const Vector2f blockPos = Quiet([&] { return e.om->GetBlockPos(); });
@@ -96,14 +96,14 @@ TEST(TacticKeeper, ClearsFromTheGoalAreaWhenNearestElseGuardsTheMouth)
         TacticEnv e(side);
         e.SetBall(-9.6f, 0.3f); // inside 2.5 m, at rest
         // no team-mate nearer: the keeper clears it
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.GKTactic(); }), BestShootHeroExpect(e))) << SideName(side);
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->GKTactic(); }), BestShootHeroExpect(e))) << SideName(side);
         // a team-mate farther up the field: the second shoot test can pass
         e.SetMate(3, 2, 0);
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.GKTactic(); }), BestShootHeroExpect(e))) << SideName(side);
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->GKTactic(); }), BestShootHeroExpect(e))) << SideName(side);
 
         e.SetMate(2, -9.6f, 0.6f);
         const Vector2f blockPos = Quiet([&] { return e.om->GetBlockPos(); });
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.GKTactic(); }), Walk(blockPos, 0, BallLocal(e), 4)))
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->GKTactic(); }), Walk(blockPos, 0, BallLocal(e), 4)))
             << SideName(side);
     }
 }
@@ -132,7 +132,7 @@ TEST(TacticForward, NotAtTheBallFallsBackOrAssists)
             e.SetMe(c.unum, Vector2f(-6, 0));
             e.SetMate(5, c.ball.x(), c.ball.y() - 0.2f);
             e.SetBall(c.ball.x(), c.ball.y());
-            const ActionPair p = Quiet([&] { return e.t.CFTactic(); });
+            const ActionPair p = Quiet([&] { return e.tactic->CFTactic(); });
             if (c.spot)
             {
                 // the heading is world 0 on both sides
@@ -141,7 +141,7 @@ TEST(TacticForward, NotAtTheBallFallsBackOrAssists)
                     << c.unum << " " << SideName(side);
             }
             else
-                EXPECT_TRUE(SamePair(p, Quiet([&] { return e.t.Assist(); }))) << c.unum << " " << SideName(side);
+                EXPECT_TRUE(SamePair(p, Quiet([&] { return e.tactic->Assist(); }))) << c.unum << " " << SideName(side);
         }
 }
 
@@ -153,20 +153,20 @@ TEST(TacticForward, AtTheBall)
         // inside the 4.5 m region: cleared toward a receiver or up the field
         e.SetMe(2, Vector2f(-8.3f, 0.5f));
         e.SetBall(-8, 0.5f);
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CFTactic(); }), DefenceShootHeroExpect(e))) << SideName(side);
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CFTactic(); }), DefenceShootHeroExpect(e))) << SideName(side);
 
         // near the opponent goal with a shot: the goal mouth
         e.SetMe(2, Vector2f(7, 0.5f));
         e.SetBall(7.3f, 0.5f);
-        EXPECT_TRUE(e.t.ShouldShoot());
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CFTactic(); }),
-                             Quiet([&] { return e.t.Shoot(Vector2f(0, 0), Vector2f(0, 0)); })))
+        EXPECT_TRUE(e.tactic->ShouldShoot());
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CFTactic(); }),
+                             Quiet([&] { return e.tactic->Shoot(Vector2f(0, 0), Vector2f(0, 0)); })))
             << SideName(side);
 
         // midfield: dribble
         e.SetMe(2, Vector2f(-0.3f, 0));
         e.SetBall(0, 0);
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CFTactic(); }), Quiet([&] { return e.t.Dribble(); })))
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CFTactic(); }), Quiet([&] { return e.tactic->Dribble(); })))
             << SideName(side);
     }
 }
@@ -183,12 +183,12 @@ TEST(TacticForward, OpponentKickInFollowPoint)
         e.SetBall(3, 7);
 
         // number 2 at the ball, no shot: walks to the follow point facing the attack
-        ASSERT_FALSE(e.t.ShouldShoot());
-        const ActionPair p = Quiet([&] { return e.t.CFinLEFT(); });
+        ASSERT_FALSE(e.tactic->ShouldShoot());
+        const ActionPair p = Quiet([&] { return e.tactic->CFinLEFT(); });
         const float a = side == TI_RIGHT ? 180 : 0;
         EXPECT_TRUE(SamePair(p, Walk(e.ToLocal(e.W(1.8f, 5.8f)), a, Vector2f(0, 1), 4), 1e-4f)) << SideName(side);
-        EXPECT_TRUE(Near2(e.t.FollowInPos, e.W(1.8f, 5.8f).x(), e.W(1.8f, 5.8f).y(), 1e-5f));
-        EXPECT_FALSE(e.t.inleftflag) << "used up by the walk";
+        EXPECT_TRUE(Near2(e.tactic->FollowInPos, e.W(1.8f, 5.8f).x(), e.W(1.8f, 5.8f).y(), 1e-5f));
+        EXPECT_FALSE(e.tactic->inleftflag) << "used up by the walk";
 
         // numbers 3 and 4 assist with the kick-in follow distances
         for (int n : {3, 4})
@@ -196,9 +196,9 @@ TEST(TacticForward, OpponentKickInFollowPoint)
             e.SetMe(n, n == 3 ? Vector2f(0, 3) : Vector2f(-2, 0));
             e.SetMate(2, 2.5f, 6.4f);
             e.SetBall(3, 7);
-            const ActionPair q = Quiet([&] { return e.t.CFinLEFT(); });
-            e.t.inleftflag = true;
-            EXPECT_TRUE(SamePair(q, Quiet([&] { return e.t.Assist(); }))) << n << " " << SideName(side);
+            const ActionPair q = Quiet([&] { return e.tactic->CFinLEFT(); });
+            e.tactic->inleftflag = true;
+            EXPECT_TRUE(SamePair(q, Quiet([&] { return e.tactic->Assist(); }))) << n << " " << SideName(side);
         }
     }
 }
@@ -210,9 +210,9 @@ TEST(TacticForward, KickInBeforeTheSideIsKnownKeepsTheFollowPoint)
     e.SetBall(3, 7);
     e.wm->mGameState.team_index = TI_NONE;
     e.wm->mGameState.play_mode = PM_KickIn_Right;
-    e.t.FollowInPos = Vector2f(1, 1);
-    const ActionPair p = Quiet([&] { return e.t.CFinLEFT(); });
-    EXPECT_TRUE(Near2(e.t.FollowInPos, 1, 1, 0));
+    e.tactic->FollowInPos = Vector2f(1, 1);
+    const ActionPair p = Quiet([&] { return e.tactic->CFinLEFT(); });
+    EXPECT_TRUE(Near2(e.tactic->FollowInPos, 1, 1, 0));
     EXPECT_TRUE(SamePair(p, Walk(e.ToLocal(Vector2f(1, 1)), 0, Vector2f(0, 1), 4), 1e-4f));
 }
 
@@ -227,20 +227,22 @@ TEST(TacticMidfielder, HeroClearsElseHoldsTheDefendPoint)
         e.SetMe(5, Vector2f(8.7f, 8));
         e.SetBall(9, 8);
         EXPECT_GT(e.om->PosDepthInDefenceRegion(41, XY(e.wm->mVisionSenseMap[BALL].realPos)), 0);
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CDMTactic(); }), DefenceShootHeroExpect(e))) << SideName(side);
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CDMTactic(); }), DefenceShootHeroExpect(e)))
+            << SideName(side);
 
         // second at the ball, the nearest team-mate down and off my way
         e.SetMe(5, Vector2f(4, 2));
         e.SetMate(2, 5.3f, 2.5f);
         e.SetBall(5, 2);
         ASSERT_TRUE(e.om->ShouldIChangeMyRoleToCF());
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CDMTactic(); }), DefenceShootHeroExpect(e))) << SideName(side);
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CDMTactic(); }), DefenceShootHeroExpect(e)))
+            << SideName(side);
 
         // ... standing: hold the defend point facing the attack
         SeeStanding(e, 2);
         const float a = side == TI_RIGHT ? 180 : 0;
         const Vector2f defend = e.ToLocal(e.om->GetDefendPos(0.6f, 5));
-        EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CDMTactic(); }),
+        EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CDMTactic(); }),
                              Walk(defend, a, e.wm->CastAngleInWorldToLocalVec(a), 4), 1e-4f))
             << SideName(side);
     }
@@ -265,7 +267,7 @@ TEST(TacticCentreBack, NotHeroByNumber)
             e.SetMate(2, -6, 0.1f); // nearer the ball and on my way
             if (c.oppSeen) e.SetOpp(1, -4, 0.2f);
             e.SetBall(-4.3f, 0.2f);
-            const ActionPair p = Quiet([&] { return e.t.CBTactic(); });
+            const ActionPair p = Quiet([&] { return e.tactic->CBTactic(); });
             if (c.unum == 7)
             {
                 const Vector2f defend = e.ToLocal(e.om->GetDefendPos(0.6f, 5.5f));
@@ -291,7 +293,7 @@ TEST(TacticCentreBack, HeroClearsWithItsSector)
             e.SetOpp(1, -6, 1);
             e.SetBall(-6.7f, 0.1f);
             const ActionPair want = unum == 7 ? DefenceShootHeroExpect(e) : BestShootHeroExpect(e);
-            EXPECT_TRUE(SamePair(Quiet([&] { return e.t.CBTactic(); }), want)) << unum << " " << SideName(side);
+            EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CBTactic(); }), want)) << unum << " " << SideName(side);
         }
 }
 
@@ -311,9 +313,9 @@ TEST(TacticSideBack, MarksOrGoesHome)
     {
         const char* name;
         Vector2f ball;
-        Vector2f nearMe;  // opponent 2, the one nearest me
-        bool mates;       // team-mates 2 and 3 nearer the ball, 2 on my way
-        bool clampCase;   // ball and opponent 1 on one ray from me, rounded
+        Vector2f nearMe; // opponent 2, the one nearest me
+        bool mates;      // team-mates 2 and 3 nearer the ball, 2 on my way
+        bool clampCase;  // ball and opponent 1 on one ray from me, rounded
         Expect expected;
     };
     const float c40 = std::cos(40 * 3.14159265f / 180), s40 = std::sin(40 * 3.14159265f / 180);
@@ -348,10 +350,11 @@ TEST(TacticSideBack, MarksOrGoesHome)
                     const Vector2f b = BallLocal(e), o = XY(e.wm->mOpponentLocalPos[0]);
                     ASSERT_GT(Dot(Vector2f(0, 0), b, o) / (o.Length() * b.Length()), 1.0f) << "rounding shows";
                 }
-                const ActionPair p = Quiet([&] { return unum == 8 ? e.t.SB1Tactic() : e.t.SB2Tactic(); });
+                const ActionPair p = Quiet([&] { return unum == 8 ? e.tactic->SB1Tactic() : e.tactic->SB2Tactic(); });
                 const Vector2f mk = XY(e.wm->mOpponentLocalPos[1]);
+                const Vector2f home = e.ToLocal(e.W(-8.5f, -1.5f * m));
                 const ActionPair want = c.expected == HERO   ? BestShootHeroExpect(e)
-                                        : c.expected == HOME ? Walk(e.ToLocal(e.W(-8.5f, -1.5f * m)), 0, BallLocal(e), 4)
+                                        : c.expected == HOME ? Walk(home, 0, BallLocal(e), 4)
                                                              : Walk(Vector2f(mk.x(), mk.y() - 0.2f), 0, mk, 4);
                 EXPECT_TRUE(SamePair(p, want, 1e-4f)) << unum << " " << c.name << " " << SideName(side);
             }
@@ -403,7 +406,7 @@ TEST(TacticRoles, DegenerateScenesGiveFinitePairs)
                 }
                 e.SetMate(r.unum == 4 ? 3 : 4, s.mateOnMe ? s.me.x() : -2, s.mateOnMe ? s.me.y() : 3);
                 e.SetBall(s.ball.x(), s.ball.y());
-                const ActionPair p = Quiet([&] { return (e.t.*r.tactic)(); });
+                const ActionPair p = Quiet([&] { return ((*e.tactic).*r.tactic)(); });
                 EXPECT_TRUE(FinitePair(p)) << r.name << " " << r.unum << ", " << s.name << ", " << SideName(side);
             }
 }
