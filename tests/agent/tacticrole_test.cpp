@@ -225,7 +225,9 @@ TEST(TacticMidfielder, HeroClearsElseHoldsTheDefendPoint)
         TacticEnv e(side);
         // nearest the ball in the far corner: the depth test with 41 passes
         e.SetMe(5, Vector2f(8.7f, 8));
+        e.SetMate(3, 9.5f, 0); // farther up: the second shoot test passes
         e.SetBall(9, 8);
+        ASSERT_TRUE(e.tactic->ShouldShoot2());
         EXPECT_GT(e.om->PosDepthInDefenceRegion(41, XY(e.wm->mVisionSenseMap[BALL].realPos)), 0);
         EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CDMTactic(); }), DefenceShootHeroExpect(e)))
             << SideName(side);
@@ -287,14 +289,18 @@ TEST(TacticCentreBack, HeroClearsWithItsSector)
 {
     for (TTeamIndex side : kSides)
         for (int unum : {6, 7})
-        {
-            TacticEnv e(side);
-            e.SetMe(unum, Vector2f(-7, 0));
-            e.SetOpp(1, -6, 1);
-            e.SetBall(-6.7f, 0.1f);
-            const ActionPair want = unum == 7 ? DefenceShootHeroExpect(e) : BestShootHeroExpect(e);
-            EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CBTactic(); }), want)) << unum << " " << SideName(side);
-        }
+            for (bool mateAhead : {false, true}) // dribble, or shoot when a team-mate is farther up
+            {
+                TacticEnv e(side);
+                e.SetMe(unum, Vector2f(-7, 0));
+                if (mateAhead) e.SetMate(3, 2, 0);
+                e.SetOpp(1, -6, 1);
+                e.SetBall(-6.7f, 0.1f);
+                ASSERT_EQ(mateAhead, e.tactic->ShouldShoot2());
+                const ActionPair want = unum == 7 ? DefenceShootHeroExpect(e) : BestShootHeroExpect(e);
+                EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CBTactic(); }), want))
+                    << unum << " " << SideName(side);
+            }
 }
 
 // ---------------------------------------------------------------- side backs
