@@ -63,6 +63,46 @@ TEST(TacticAttack, NearestToTheStopPositionAttacksOthersSupport)
             }
 }
 
+TEST(TacticAttack, AttackerShootsDribblesOrPasses)
+{
+    enum Choice
+    {
+        SHOOT,
+        DRIBBLE,
+        PASS
+    };
+    struct Case
+    {
+        const char* name;
+        bool mateAhead, oppOnLane;
+        Choice expected;
+    };
+    const std::vector<Case> cases = {
+        {"a team-mate farther up", true, false, SHOOT},
+        {"free lane", false, false, DRIBBLE},
+        {"an opponent on the lane", false, true, PASS},
+    };
+    for (TTeamIndex side : kSides)
+        for (const Case& c : cases)
+        {
+            TacticEnv e(side);
+            e.SetMe(3, Vector2f(0.7f, 0));
+            e.SetMate(2, c.mateAhead ? 3 : -3, 2);
+            if (c.oppOnLane) e.SetOpp(1, 2.2f, 0.1f);
+            e.SetBall(1, 0);
+            const ActionPair p = Quiet([&] { return e.tactic->AttackTactic(); });
+            Tactic& t = *e.tactic;
+            ASSERT_EQ(c.expected == SHOOT, t.ShouldShoot2()) << c.name;
+            ASSERT_EQ(c.expected != PASS, t.ShouldShoot2() || t.ShouldDribble(0)) << c.name;
+            const ActionPair want = Quiet([&] {
+                return c.expected == SHOOT     ? t.Shoot(Vector2f(0, 0), Vector2f(0, 0))
+                       : c.expected == DRIBBLE ? t.Dribble()
+                                               : t.Pass();
+            });
+            EXPECT_TRUE(SamePair(p, want)) << c.name << " " << SideName(side);
+        }
+}
+
 TEST(TacticAttack, NoFiniteDistanceSupports)
 {
     TacticEnv e(TI_LEFT);
