@@ -5,6 +5,7 @@
 #include "oppmodel.h"
 #include "worldmodel.h"
 #include "../skill/action.h"
+#include "../utils/geometry.h"
 
 #include <cmath>
 
@@ -51,8 +52,7 @@ const ActionPair Tactic::AttackTactic()
     mInterceptPrior.clear();
     for (int i = 1; i <= 9; ++i)
     {
-        const salt::Vector3f p = mWM->GetTeammatePos(i - 1);
-        const float d = (Vector2f(p.x(), p.y()) - s).Length();
+        const float d = (MakeVector2f(mWM->GetTeammatePos(i - 1)) - s).Length();
         // a NaN key would break the map's ordering
         if (!std::isfinite(d)) continue;
         mInterceptPrior[d] = i;

@@ -8,12 +8,9 @@
 #include "../utils/smp_func.h"
 
 using salt::Vector2f;
-using salt::Vector3f;
 
 namespace
 {
-Vector2f XY(const Vector3f& v) { return Vector2f(v.x(), v.y()); }
-
 // Walk to a torso-frame point with the role tactics' error window.
 const ActionPair WalkTo(const Vector2f& target, float dirAng, const Vector2f& dirVec)
 {
@@ -42,9 +39,9 @@ struct RoleView
 
 RoleView Look(WorldModel& wm, OppModel& om)
 {
-    RoleView v;
-    v.ball = XY(wm.GetVisionObjectLocalPos(BALL));
-    v.bw = XY(wm.mVisionSenseMap[BALL].realPos);
+    RoleView v = RoleView(); // no numbers when the model cannot answer
+    v.ball = MakeVector2f(wm.GetVisionObjectLocalPos(BALL));
+    v.bw = MakeVector2f(wm.mVisionSenseMap[BALL].realPos);
     v.me = wm.mGameState.unum;
     om.GetMateNearPos(v.ball, v.near);
     return v;
@@ -56,7 +53,7 @@ bool MateInTheWay(WorldModel& wm, int me, const Vector2f& target)
     for (int n = 1; n <= 9; ++n)
     {
         if (n == me) continue;
-        if (IsObjectInTheWay(XY(wm.GetTeammateLocalPos(n - 1)), Vector2f(0, 0), target, 0.6f)) return true;
+        if (IsObjectInTheWay(MakeVector2f(wm.GetTeammateLocalPos(n - 1)), Vector2f(0, 0), target, 0.6f)) return true;
     }
     return false;
 }
@@ -82,9 +79,9 @@ void BestShootSector(Tactic& t, Vector2f& dir1, Vector2f& dir2)
 {
     VisionObject g1, g2;
     t.GetOppGoal(g1, g2);
-    const Vector2f ball = XY(t.mWM->GetVisionObjectLocalPos(BALL));
-    dir1 = XY(t.mWM->GetVisionObjectLocalPos(g1)) - ball;
-    dir2 = XY(t.mWM->GetVisionObjectLocalPos(g2)) - ball;
+    const Vector2f ball = MakeVector2f(t.mWM->GetVisionObjectLocalPos(BALL));
+    dir1 = MakeVector2f(t.mWM->GetVisionObjectLocalPos(g1)) - ball;
+    dir2 = MakeVector2f(t.mWM->GetVisionObjectLocalPos(g2)) - ball;
     TurnToClockWise(dir1, dir2);
     t.mOppModel->GetBestShootAngles(dir1, dir2);
 }
@@ -147,7 +144,7 @@ const ActionPair Tactic::CFTactic()
 const ActionPair Tactic::CFinLEFT()
 {
     inleftflag = true;
-    const Vector2f bw = XY(mWM->mVisionSenseMap[BALL].realPos);
+    const Vector2f bw = MakeVector2f(mWM->mVisionSenseMap[BALL].realPos);
     const float y = bw.y() > 0 ? bw.y() - 1.2f : bw.y() + 1.2f;
     const TPlayMode mode = mWM->mGameState.play_mode;
     const TTeamIndex side = mWM->mGameState.team_index;
@@ -171,7 +168,7 @@ const ActionPair Tactic::CDMTactic()
 
 const ActionPair Tactic::CBTactic()
 {
-    Vector2f target = XY(mOppModel->GetOppNearBall());
+    Vector2f target = MakeVector2f(mOppModel->GetOppNearBall());
     const RoleView v = Look(*mWM, *mOppModel);
     if (target.x() == -30 && target.y() == -30) target = v.ball;
     const bool hero = BackIsHero(*mWM, *mOppModel, v, target);
@@ -196,9 +193,9 @@ const ActionPair SideBack(Tactic& t, const Vector2f& homeSpot, float side)
     WorldModel& wm = *t.mWM;
     OppModel& om = *t.mOppModel;
 
-    const Vector2f m = XY(om.GetOppNearPos(Vector2f(0, 0), nullptr));
+    const Vector2f m = MakeVector2f(om.GetOppNearPos(Vector2f(0, 0), nullptr));
     const Vector2f mw = wm.CastPosInLocalToWorld(m);
-    const Vector2f b = XY(om.GetOppNearBall());
+    const Vector2f b = MakeVector2f(om.GetOppNearBall());
     const RoleView v = Look(wm, om);
 
     const float theta1 = AngleAtTorso(v.ball, b);

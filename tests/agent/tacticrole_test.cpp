@@ -9,8 +9,6 @@ namespace
 
 const TTeamIndex kSides[] = {TI_LEFT, TI_RIGHT};
 
-Vector2f XY(const Vector3f& v) { return Vector2f(v.x(), v.y()); }
-
 // What a hero answers with the sector d1, d2: shoot when the second shoot
 // test passes, else dribble (the ball actions asked directly).
 ActionPair HeroExpect(Tactic& t, const Vector2f& d1, const Vector2f& d2)
@@ -30,14 +28,14 @@ ActionPair BestShootHeroExpect(TacticEnv& e)
 {
     const bool right = e.side == TI_RIGHT;
     const Vector3f ball = e.wm->GetVisionObjectLocalPos(BALL);
-    Vector2f d1 = XY(e.wm->GetVisionObjectLocalPos(right ? GOAL_2_L : GOAL_1_R)) - XY(ball);
-    Vector2f d2 = XY(e.wm->GetVisionObjectLocalPos(right ? GOAL_1_L : GOAL_2_R)) - XY(ball);
+    Vector2f d1 = MakeVector2f(e.wm->GetVisionObjectLocalPos(right ? GOAL_2_L : GOAL_1_R)) - MakeVector2f(ball);
+    Vector2f d2 = MakeVector2f(e.wm->GetVisionObjectLocalPos(right ? GOAL_1_L : GOAL_2_R)) - MakeVector2f(ball);
     TurnToClockWise(d1, d2);
     e.om->GetBestShootAngles(d1, d2);
     return HeroExpect(*e.tactic, d1, d2);
 }
 
-Vector2f BallLocal(TacticEnv& e) { return XY(e.wm->GetVisionObjectLocalPos(BALL)); }
+Vector2f BallLocal(TacticEnv& e) { return MakeVector2f(e.wm->GetVisionObjectLocalPos(BALL)); }
 
 // Marks team-mate n as seen standing (the world model takes unseen ones
 // for fallen).
@@ -228,7 +226,7 @@ TEST(TacticMidfielder, HeroClearsElseHoldsTheDefendPoint)
         e.SetMate(3, 9.5f, 0); // farther up: the second shoot test passes
         e.SetBall(9, 8);
         ASSERT_TRUE(e.tactic->ShouldShoot2());
-        EXPECT_GT(e.om->PosDepthInDefenceRegion(41, XY(e.wm->mVisionSenseMap[BALL].realPos)), 0);
+        EXPECT_GT(e.om->PosDepthInDefenceRegion(41, MakeVector2f(e.wm->mVisionSenseMap[BALL].realPos)), 0);
         EXPECT_TRUE(SamePair(Quiet([&] { return e.tactic->CDMTactic(); }), DefenceShootHeroExpect(e)))
             << SideName(side);
 
@@ -353,11 +351,11 @@ TEST(TacticSideBack, MarksOrGoesHome)
                 {
                     e.SetLocal(BALL, 0.037f * m, 2);
                     e.SetOppLocal(1, 0.0555f * m, 3);
-                    const Vector2f b = BallLocal(e), o = XY(e.wm->mOpponentLocalPos[0]);
+                    const Vector2f b = BallLocal(e), o = MakeVector2f(e.wm->mOpponentLocalPos[0]);
                     ASSERT_GT(Dot(Vector2f(0, 0), b, o) / (o.Length() * b.Length()), 1.0f) << "rounding shows";
                 }
                 const ActionPair p = Quiet([&] { return unum == 8 ? e.tactic->SB1Tactic() : e.tactic->SB2Tactic(); });
-                const Vector2f mk = XY(e.wm->mOpponentLocalPos[1]);
+                const Vector2f mk = MakeVector2f(e.wm->mOpponentLocalPos[1]);
                 const Vector2f home = e.ToLocal(e.W(-8.5f, -1.5f * m));
                 const ActionPair want = c.expected == HERO   ? BestShootHeroExpect(e)
                                         : c.expected == HOME ? Walk(home, 0, BallLocal(e), 4)
