@@ -19,8 +19,6 @@ namespace
     std::cerr << "(agent/tactic) OnLink: assertion failed: " << member << std::endl;
     std::exit(EXIT_FAILURE);
 }
-
-Vector2f XY(const Vector3f& v) { return Vector2f(v.x(), v.y()); }
 } // namespace
 
 Tactic::Tactic() : inleftflag(false), FollowInPos(0, 0) {}
@@ -59,7 +57,7 @@ namespace
 bool OpponentAtHand(WorldModel& wm)
 {
     for (unsigned int i = 0; i < 9; ++i)
-        if (XY(wm.GetOpponentLocalPos(i)).Length() < 0.6f) return true;
+        if (MakeVector2f(wm.GetOpponentLocalPos(i)).Length() < 0.6f) return true;
     return false;
 }
 } // namespace
@@ -68,8 +66,8 @@ bool Tactic::ShouldShoot()
 {
     VisionObject goal1, goal2;
     GetOppGoal(goal1, goal2);
-    const float d1 = XY(mWM->GetVisionObjectLocalPos(goal1)).Length();
-    const float d2 = XY(mWM->GetVisionObjectLocalPos(goal2)).Length();
+    const float d1 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal1)).Length();
+    const float d2 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal2)).Length();
     if (d1 < 2.5f || d2 < 2.5f || OpponentAtHand(*mWM)) return false;
     return (d1 > 2.5f || d2 > 2.5f) && (d1 < 5.0f || d2 < 5.0f);
 }
@@ -79,8 +77,8 @@ bool Tactic::ShouldShoot2()
     const int unum = mWM->mGameState.unum;
     if (unum < 1 || unum > 9) return false;
 
-    const Vector2f ball = XY(mWM->mVisionSenseMap[BALL].realPos);
-    const Vector2f me = mWM->FlipView(XY(mWM->GetTeammatePos(unum - 1)));
+    const Vector2f ball = MakeVector2f(mWM->mVisionSenseMap[BALL].realPos);
+    const Vector2f me = mWM->FlipView(MakeVector2f(mWM->GetTeammatePos(unum - 1)));
 
     // team-mates the world model does not place carry z < 0
     bool noFitReceiver = true;
@@ -88,7 +86,7 @@ bool Tactic::ShouldShoot2()
     {
         const Vector3f mate = mWM->GetTeammatePos(i);
         if (mate.z() < 0) continue;
-        if (mWM->FlipView(XY(mate)).x() > me.x())
+        if (mWM->FlipView(MakeVector2f(mate)).x() > me.x())
         {
             noFitReceiver = false;
             break;
@@ -114,7 +112,7 @@ bool Tactic::ShouldDribble(float dirAngle)
     {
         const Vector3f opp = mWM->GetOpponentPos(i);
         if (opp.z() < 0) continue;
-        if (IsObjectInTheWay(XY(opp), stop, end, 0.22f)) return false;
+        if (IsObjectInTheWay(MakeVector2f(opp), stop, end, 0.22f)) return false;
     }
     return true;
 }

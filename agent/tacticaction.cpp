@@ -16,8 +16,6 @@ namespace
 // for the whole process, shared by every call of Shoot.
 bool kick_flag_distance = false;
 
-Vector2f XY(const Vector3f& v) { return Vector2f(v.x(), v.y()); }
-
 bool Finite(const Vector2f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); }
 
 // v, or the forward direction (0, 1) when v has no direction.
@@ -95,10 +93,10 @@ const Vector2f kErrWindow(-4, 4);
 
 const ActionPair Tactic::Dribble()
 {
-    const Vector2f ball = XY(mWM->GetVisionObjectLocalPos(BALL));
+    const Vector2f ball = MakeVector2f(mWM->GetVisionObjectLocalPos(BALL));
     if (ShouldAstar()) return WalkPair(mOppModel->Astar(), ball, WALK_TO_POINT, kErrWindow);
 
-    const Vector2f bw = XY(mWM->mVisionSenseMap[BALL].realPos);
+    const Vector2f bw = MakeVector2f(mWM->mVisionSenseMap[BALL].realPos);
     Vector2f b = ball;
     if (mWM->vo_loc_num[BALL] == 0) b = mWM->CastPosInWorldToLocal(bw);
 
@@ -119,8 +117,8 @@ const ActionPair Tactic::Dribble()
 
     VisionObject goal1, goal2;
     GetOppGoal(goal1, goal2);
-    Vector2f p1 = XY(mWM->GetVisionObjectLocalPos(goal1));
-    Vector2f p2 = XY(mWM->GetVisionObjectLocalPos(goal2));
+    Vector2f p1 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal1));
+    Vector2f p2 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal2));
     const Vector2f span = p2 - p1;
     if (span.Length() == 0) std::cout << "Error tactic 693" << std::endl;
 
@@ -140,7 +138,7 @@ const ActionPair Tactic::Dribble()
 
 const ActionPair Tactic::Shoot(salt::Vector2f dir1, salt::Vector2f dir2)
 {
-    Vector2f b = XY(mWM->GetVisionObjectLocalPos(BALL));
+    Vector2f b = MakeVector2f(mWM->GetVisionObjectLocalPos(BALL));
     if (b.y() < 0.1f)
     {
         if (std::fabs(b.x()) < 0.09f)
@@ -153,8 +151,8 @@ const ActionPair Tactic::Shoot(salt::Vector2f dir1, salt::Vector2f dir2)
 
     VisionObject goal1, goal2;
     GetOppGoal(goal1, goal2);
-    const Vector2f p1 = XY(mWM->GetVisionObjectLocalPos(goal1));
-    const Vector2f p2 = XY(mWM->GetVisionObjectLocalPos(goal2));
+    const Vector2f p1 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal1));
+    const Vector2f p2 = MakeVector2f(mWM->GetVisionObjectLocalPos(goal2));
     const Vector2f span = p2 - p1;
     const Vector2f u = span.Length() > 0 ? span / span.Length() : Vector2f(0, 0);
     Vector2f e1 = p1 + u * 0.25f - b;
@@ -188,7 +186,7 @@ const ActionPair Tactic::Shoot(salt::Vector2f dir1, salt::Vector2f dir2)
 const ActionPair Tactic::Pass()
 {
     mOppModel->ShouldIPassLeft();
-    const Vector2f ball = XY(mWM->GetVisionObjectLocalPos(BALL));
+    const Vector2f ball = MakeVector2f(mWM->GetVisionObjectLocalPos(BALL));
     const Vector2f target(ball.x() + 0.18f, ball.y());
     if (Finite(target) && mWM->ReachedDesiredPos && target.Length() < 0.055f) return MAP(ACTION_KICK, -2);
     return WalkPair(target, Vector2f(0, 1), WALK_TO_KICK, kErrWindow);
@@ -196,7 +194,7 @@ const ActionPair Tactic::Pass()
 
 const ActionPair Tactic::Assist()
 {
-    const Vector2f bw = XY(mWM->mVisionSenseMap[BALL].realPos);
+    const Vector2f bw = MakeVector2f(mWM->mVisionSenseMap[BALL].realPos);
     const float fb = mWM->FlipView(bw).x();
     float followDis[3] = {std::fmin(std::fabs(-10.5f - fb), 1.5f), std::fmin(std::fabs(-10.8f - fb), 2.4f),
                           std::fmin(std::fabs(-10.8f - fb), 2.4f)};
@@ -230,13 +228,13 @@ const ActionPair Tactic::Assist()
     Vector2f followPos = mWM->CastPosInWorldToLocal(mine);
 
     // out of the shooting lane
-    const Vector2f ball = XY(mWM->GetVisionObjectLocalPos(BALL));
+    const Vector2f ball = MakeVector2f(mWM->GetVisionObjectLocalPos(BALL));
     if (ball.Length() < 2.5f)
     {
         VisionObject goal1, goal2;
         GetOppGoal(goal1, goal2);
         const Vector2f goal =
-            (XY(mWM->GetVisionObjectLocalPos(goal1)) + XY(mWM->GetVisionObjectLocalPos(goal2))) / 2;
+            (MakeVector2f(mWM->GetVisionObjectLocalPos(goal1)) + MakeVector2f(mWM->GetVisionObjectLocalPos(goal2))) / 2;
         const Vector2f ball2Goal = Direction(goal - ball);
         const Vector2f v = ball * -1.0f;
         if (IsVecInBetween(RotZaxis(ball2Goal, 60), ball2Goal, v))
@@ -258,7 +256,7 @@ const ActionPair Tactic::Assist()
 
     if (taker)
     {
-        const Vector2f m = XY(mWM->GetTeammateLocalPos(nearBallID[0] - 1));
+        const Vector2f m = MakeVector2f(mWM->GetTeammateLocalPos(nearBallID[0] - 1));
         if (IsObjectInTheWay(m, Vector2f(0, 0), followPos, 0.4f))
             followPos = m + mWM->CastVecInWorldToLocal(Vector2f(0, 1)) * 1.5f;
         if (mOppModel->ShouldIChangeMyRoleToCF())

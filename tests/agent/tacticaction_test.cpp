@@ -213,12 +213,7 @@ protected:
         env.wm->mTeammateLocalPos[me - 1] = Vector3f(0, 0, 0);
         for (RobotRole& r : env.om->mRole) r = NOROLE;
         env.om->mRole[1] = env.om->mRole[2] = SF;
-        const Vector2f b = env.W(-5.5f, 0);
-        env.BallAt(0, 0);
-        env.wm->mVisionSenseMap[BALL].realPos = Vector3f(b.x(), b.y(), 0.04f);
-        Vector3f bp(b.x(), b.y(), 0.04f);
-        env.wm->SetBallPos(bp);
-        env.SetLocal(BALL, env.ToLocal(b).x(), env.ToLocal(b).y(), 0.04f);
+        env.SetBall(-5.5f, 0);
     }
     Vector2f Expected(float x, float y) { return env.ToLocal(env.W(x, y)); }
 };
@@ -236,9 +231,9 @@ TEST_P(AssistFollow, SideForwardsFollowBehindTheBall)
         bool kickIn;
         float x, y; // expected left-team follow point
     } cases[] = {
-        {3, false, -7.0f, 0},         // second side forward: 1.5 m straight behind
-        {2, false, -5.5f - h, h},      // first: 2.4 m behind and to the left
-        {3, true, -7.1f, 0},           // after a kick-in: 1.6 m
+        {3, false, -7.0f, 0},    // second side forward: 1.5 m straight behind
+        {2, false, -5.5f - h, h}, // first: 2.4 m behind and to the left
+        {3, true, -7.1f, 0},      // after a kick-in: 1.6 m
     };
     for (const auto& c : cases)
     {
@@ -270,9 +265,7 @@ TEST_P(BallAction, AssistLeavesTheShootingLane)
         SCOPED_TRACE(c.line);
         env.PlaceMe(2, 0, 0);
         env.BallAt(c.ballX, -1.299f);
-        const Vector2f at = env.Field(c.ballX, -1.299f);
         env.MateAt(5, c.ballX, -1.299f); // the player at the ball
-        (void)at;
         Capture out;
         const WalkToParam w = WalkOf(env.tactic->Assist());
         EXPECT_NE(out.Out().find(c.line), std::string::npos) << out.Out();
@@ -292,16 +285,32 @@ TEST_P(BallAction, AssistFarFromTheBallStepsAlongTheField)
     {
         SCOPED_TRACE(c.meX);
         env.PlaceMe(4, c.meX, 0.5f);
-        env.SetMate(5, c.ballX - 0.3f, 0);  // at the ball
-        env.SetMate(6, c.ballX - 1.5f, 0);  // nearest the support point
-        const Vector2f b = env.W(c.ballX, 0);
-        Vector3f bp(b.x(), b.y(), 0.04f);
-        env.wm->SetBallPos(bp);
-        env.wm->mVisionSenseMap[BALL].realPos = bp;
-        env.SetLocal(BALL, env.ToLocal(b).x(), env.ToLocal(b).y(), 0.04f);
+        env.SetMate(5, c.ballX - 0.3f, 0); // at the ball
+        env.SetMate(6, c.ballX - 1.5f, 0); // nearest the support point
+        env.SetBall(c.ballX, 0);
         Capture quiet;
         const WalkToParam w = WalkOf(env.tactic->Assist());
         EXPECT_VEC2_NEAR(w.TgtPnt, 0, c.ty, 1e-5f);
+    }
+}
+
+TEST_P(BallAction, AssistTakesOverFromAFallenPlayerAtTheBall)
+{
+    // team-mate 5 (unseen, so taken as fallen) stands 0.5 m past the ball,
+    // which lies 1 m ahead of me; I am nearest to the support point
+    const struct
+    {
+        float meX;
+        eWalkToType type; // near enough to shoot, else dribble
+    } cases[] = {{6, WALK_TO_KICK}, {4, WALK_TO_DRIBBLE}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.meX);
+        env.PlaceMe(3, c.meX, 0);
+        env.BallAt(0, 1);
+        env.MateAt(5, 0, 1.5f);
+        Capture quiet;
+        EXPECT_EQ(WalkOf(env.tactic->Assist()).type, c.type);
     }
 }
 
