@@ -48,7 +48,7 @@ TEST(ThinkStep, FirstStepIsTheInitMessageAlone)
 {
     for (Behavior::EChallengeType t : {Behavior::eNONE, Behavior::eWALK, Behavior::eKICK, Behavior::eVERSUS})
     {
-        Agent a;
+        BehaviorAgent a;
         a.bh->mChallengeType = t;
         EXPECT_EQ("(init (unum 0)(teamname Orvex))", a.Step(1, "BeforeKickOff")) << t;
         EXPECT_EQ(std::string::npos, a.out.find("(Think)"));
@@ -60,7 +60,7 @@ TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
 {
     for (int unum : {1, 2})
     {
-        Agent a;
+        BehaviorAgent a;
         a.bh->mChallengeType = Behavior::eNONE;
         a.Step(unum);
         std::string expected = unum == 1 ? a.Say(0) : "";
@@ -73,7 +73,7 @@ TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
 
 TEST(ThinkStep, TeamMessageRotation)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eNONE;
     a.Step();
     // steps 2 to 11 carry team-mate 1, 12 to 21 team-mate 2, 22 team-mate 3
@@ -89,7 +89,7 @@ TEST(ThinkStep, TeamMessageRotation)
 
 TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eNONE;
     a.Step();
 
@@ -121,7 +121,7 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
     EXPECT_EQ(22, CountCommands(r));
 
     // a fall while blocking does not start the get-up skill
-    Agent b;
+    BehaviorAgent b;
     b.bh->mChallengeType = Behavior::eNONE;
     b.Step();
     b.bh->mActionType = b.bh->mNewActionType = "block";
@@ -135,7 +135,7 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
 
 TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eKICK;
     a.Step();
     a.bh->mActionType = "walkto";
@@ -160,7 +160,7 @@ TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
 
 TEST(ThinkStep, BeamDropsAnySkillButTheWalk)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eWALK;
     a.Step();
     a.bh->mActionType = "kick";
@@ -207,7 +207,7 @@ TEST(Formation, BeamOnlyWhenFarAndWalkAlways)
         {2, TI_LEFT, 3, 3, true, "(beam -1.35 1.3 0)", {-1.3f, 1.3f}},
         {3, TI_RIGHT, 0, 0, true, "(beam -1.35 -1.3 0)", {1.3f, 1.3f}},
     };
-    Agent a;
+    BehaviorAgent a;
     for (const Case& c : cases)
     {
         a.wm->mGameState.unum = c.unum;
@@ -247,7 +247,7 @@ TEST(Formation, BeamOnlyWhenFarAndWalkAlways)
 
 TEST(Behavior, ScriptFunctions)
 {
-    Agent a;
+    BehaviorAgent a;
     CLASS(Behavior) cls;
     auto call = [&](const char* fn, std::vector<boost::any> args) {
         zeitgeist::ParameterList in;

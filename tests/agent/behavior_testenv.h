@@ -21,9 +21,9 @@
 #include <string>
 
 // The agent's object tree built by start-up, without a server.
-struct Agent
+struct BehaviorAgent
 {
-    Agent() : app(*env.app)
+    BehaviorAgent() : app(*env.app)
     {
         app.GetLog()->AddStream(&log, zeitgeist::LogServer::eError);
         EXPECT_TRUE(env.started);
@@ -36,7 +36,7 @@ struct Agent
         opp = Node<OppModel>("oppmodel");
         tactic = Node<Tactic>("tactic");
     }
-    ~Agent() { app.GetLog()->RemoveStream(&log); }
+    ~BehaviorAgent() { app.GetLog()->RemoveStream(&log); }
 
     template <class T>
     boost::shared_ptr<T> Node(const std::string& name)

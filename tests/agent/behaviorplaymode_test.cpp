@@ -51,7 +51,7 @@ struct Request
 // the first flag seen at a made-up torso-frame spot (so that world and
 // torso frame differ), a field
 // of 21 m, and the team roles rebuilt from the given positions.
-struct Field : Agent
+struct Field : BehaviorAgent
 {
     Field() { Place(TI_LEFT, salt::Vector2f(1, 0), {}); }
 
@@ -183,7 +183,7 @@ TEST(PlayModeTable, EveryModeHasItsHandlerAndUnknownModesGetTheKickOffFormation)
 
 TEST(PlayModeTable, ThinkStepBeforeTheFirstGameStateBeamsIntoTheFormation)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eVERSUS;
     const std::string feet = "(FRP (n lf) (c 0 0 0) (f 0 0 50))(FRP (n rf) (c 0 0 0) (f 0 0 50))";
     a.bh->Think("(time (now 1))" + feet);
