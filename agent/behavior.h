@@ -3,6 +3,8 @@
 #ifndef AGENT_BEHAVIOR_H
 #define AGENT_BEHAVIOR_H
 
+#include "oppmodel.h"
+#include "tactic.h"
 #include "../framework/salt/vector.h"
 #include "../framework/soccer/soccertypes.h"
 #include "../framework/zeitgeist/class.h"
@@ -13,9 +15,7 @@
 #include <string>
 
 class WorldModel;
-class OppModel;
 class Action;
-class Tactic;
 
 // Team message of the goalkeeper for ball position ball, team-mate position
 // mate and rotation counter saycycle; empty when a position is not finite.
@@ -38,6 +38,12 @@ public:
 
     typedef void (Behavior::*TBehaviorFunc)();
     typedef std::map<TPlayMode, TBehaviorFunc> TBehaviorMap;
+    typedef const ActionPair (Tactic::*TTacticFunc)();
+
+    // Tactic of a team role in normal play; none for a role without one.
+    static TTacticFunc RoleTactic(RobotRole role);
+    // Tactic by uniform number at the other team's kick-in in normal play.
+    static TTacticFunc KickInTactic(int unum);
 
     Behavior();
     virtual ~Behavior();
@@ -90,6 +96,16 @@ public:
     void BehaviorFreeKickRight();
     void BehaviorKickOff(TTeamIndex ti);
     void BehaviorGoal(TTeamIndex ti);
+    void BehaviorKickIn(TTeamIndex ti);
+    void GoalKickByMode(TTeamIndex ti);
+    void BehaviorGoalKick(TTeamIndex ti);
+    void BehaviorCornerKick(TTeamIndex ti);
+
+    // Adopts the tactic's answer as the request; without a tactic writes
+    // the wrong-number error line and keeps the request.
+    void AdoptTactic(TTacticFunc tactic);
+    // Requests the set-play walk to a world target.
+    void SetPlayWalk(const salt::Vector2f& target);
 
     boost::shared_ptr<WorldModel> mWM;
     boost::shared_ptr<OppModel> mOppM;

@@ -1,12 +1,4 @@
-#include "agent/behavior.h"
-#include "agent/worldmodel.h"
-#include "control/main.h"
-#include "framework/zeitgeist/core.h"
-#include "framework/zeitgeist/logserver.h"
-#include "skill/getup.h"
-#include "skill/kick.h"
-#include "skill/walkto.h"
-#include "tests/framework/oxygen_testapp.h"
+#include "tests/agent/behavior_testenv.h"
 #include "utils/define.h"
 
 #include <gtest/gtest.h>
@@ -19,65 +11,6 @@
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-// The agent's object tree built by start-up, without a server.
-struct Agent
-{
-    Agent() : app(*env.app)
-    {
-        app.GetLog()->AddStream(&log, zeitgeist::LogServer::eError);
-        EXPECT_TRUE(env.started);
-        EXPECT_TRUE(env.imported);
-        bh = Node<Behavior>("behavior");
-        wm = Node<WorldModel>("worldmodel");
-        walkto = Node<WalkTo>("walkto");
-        kick = Node<Kick>("kick");
-        getup = Node<GetUp>("getup");
-    }
-    ~Agent() { app.GetLog()->RemoveStream(&log); }
-
-    template <class T>
-    boost::shared_ptr<T> Node(const std::string& name)
-    {
-        return boost::dynamic_pointer_cast<T>(app.GetCore()->Get("/sys/server/orvex1/" + name));
-    }
-
-    // One think step on a message with the given unum, play mode and stand
-    // force; stdout of the step is kept in out.
-    std::string Step(int unum = 1, const char* pm = "PlayOn", float force = 100)
-    {
-        std::ostringstream m;
-        m << "(time (now " << 1 + 0.02 * cycle++ << "))(GS (unum " << unum << ") (team left) (t 0.00) (pm " << pm
-          << "))(FRP (n lf) (c 0 0 0) (f 0 0 " << force / 2 << "))(FRP (n rf) (c 0 0 0) (f 0 0 " << force / 2
-          << "))";
-        std::ostringstream o;
-        std::streambuf* old = std::cout.rdbuf(o.rdbuf());
-        std::string r = bh->Think(m.str());
-        std::cout.rdbuf(old);
-        out = o.str();
-        app.GetLog()->flush();
-        return r;
-    }
-    void ClearForceHistory()
-    {
-        for (float& f : wm->mForceStand) f = 0;
-    }
-    std::string Say(long saycycle) const
-    {
-        return FormatSayMessage(wm->GetBallPos(0), wm->GetTeammatePos(saycycle % 9), saycycle);
-    }
-
-    OxygenTestApp env; // start-up and the robot, as the driver prepares it
-    SimSpark& app;
-    std::ostringstream log;
-    std::string out;
-    int cycle = 0;
-    boost::shared_ptr<Behavior> bh;
-    boost::shared_ptr<WorldModel> wm;
-    boost::shared_ptr<WalkTo> walkto;
-    boost::shared_ptr<Kick> kick;
-    boost::shared_ptr<GetUp> getup;
-};
 
 int CountCommands(const std::string& s)
 {
@@ -115,7 +48,7 @@ TEST(ThinkStep, FirstStepIsTheInitMessageAlone)
 {
     for (Behavior::EChallengeType t : {Behavior::eNONE, Behavior::eWALK, Behavior::eKICK, Behavior::eVERSUS})
     {
-        Agent a;
+        BehaviorAgent a;
         a.bh->mChallengeType = t;
         EXPECT_EQ("(init (unum 0)(teamname Orvex))", a.Step(1, "BeforeKickOff")) << t;
         EXPECT_EQ(std::string::npos, a.out.find("(Think)"));
@@ -127,7 +60,7 @@ TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
 {
     for (int unum : {1, 2})
     {
-        Agent a;
+        BehaviorAgent a;
         a.bh->mChallengeType = Behavior::eNONE;
         a.Step(unum);
         std::string expected = unum == 1 ? a.Say(0) : "";
@@ -140,7 +73,7 @@ TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
 
 TEST(ThinkStep, TeamMessageRotation)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eNONE;
     a.Step();
     // steps 2 to 11 carry team-mate 1, 12 to 21 team-mate 2, 22 team-mate 3
@@ -156,7 +89,7 @@ TEST(ThinkStep, TeamMessageRotation)
 
 TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eNONE;
     a.Step();
 
@@ -188,7 +121,7 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
     EXPECT_EQ(22, CountCommands(r));
 
     // a fall while blocking does not start the get-up skill
-    Agent b;
+    BehaviorAgent b;
     b.bh->mChallengeType = Behavior::eNONE;
     b.Step();
     b.bh->mActionType = b.bh->mNewActionType = "block";
@@ -202,7 +135,7 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
 
 TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eKICK;
     a.Step();
     a.bh->mActionType = "walkto";
@@ -229,7 +162,7 @@ TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
 
 TEST(ThinkStep, BeamDropsAnySkillButTheWalk)
 {
-    Agent a;
+    BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eWALK;
     a.Step();
     a.bh->mActionType = "kick";
@@ -276,7 +209,7 @@ TEST(Formation, BeamOnlyWhenFarAndWalkAlways)
         {2, TI_LEFT, 3, 3, true, "(beam -1.35 1.3 0)", {-1.3f, 1.3f}},
         {3, TI_RIGHT, 0, 0, true, "(beam -1.35 -1.3 0)", {1.3f, 1.3f}},
     };
-    Agent a;
+    BehaviorAgent a;
     for (const Case& c : cases)
     {
         a.wm->mGameState.unum = c.unum;
@@ -316,7 +249,7 @@ TEST(Formation, BeamOnlyWhenFarAndWalkAlways)
 
 TEST(Behavior, ScriptFunctions)
 {
-    Agent a;
+    BehaviorAgent a;
     CLASS(Behavior) cls;
     auto call = [&](const char* fn, std::vector<boost::any> args) {
         zeitgeist::ParameterList in;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -55,10 +56,20 @@ ScriptedServer::~ScriptedServer()
 bool ScriptedServer::Accept(int timeoutMs)
 {
     if (mListenFD < 0 || mFD >= 0) return false;
-    pollfd p = {mListenFD, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return false;
-    const int fd = ::accept4(mListenFD, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return false;
+    // a signal (the embedded interpreter's handlers) only restarts the wait
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int fd = -1;
+    while (fd < 0)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p = {mListenFD, POLLIN, 0};
+        const int rc = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc <= 0) return false;
+        fd = ::accept4(mListenFD, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0 && errno != EINTR) return false;
+    }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
     {
