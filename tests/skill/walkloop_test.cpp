@@ -91,6 +91,11 @@ public:
     }
 
     int MaxCyclesPushing() const { return mMaxPushing; }
+    static bool AtLimit(const std::string& name, float a)
+    {
+        const JointLimit& l = Limit(name);
+        return a <= l.min || a >= l.max;
+    }
 
 private:
     static const JointLimit& Limit(const std::string& name)
@@ -105,22 +110,13 @@ private:
     int mMaxPushing = 0;
 };
 
-// Keeps what is written to standard output while alive.
-struct StdoutCapture
-{
-    StdoutCapture() : old(std::cout.rdbuf(out.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    std::ostringstream out;
-    std::streambuf* old;
-};
-
 // Both feet in the torso frame by the world model's forward kinematics of
-// the given joint readings, the torso at the origin (no localisation).
-void FootPositions(const WorldModel& sensed, salt::Vector3f& left, salt::Vector3f& right)
+// the given leg angles (degrees, by JointID), the torso at the origin.
+void FootPositions(const WorldModel& measured, const float* legDeg, salt::Vector3f& left, salt::Vector3f& right)
 {
     WorldModel fk;
-    fk.mJointAnchorMap = sensed.mJointAnchorMap;
-    fk.mHingeJointSenseMap = sensed.mHingeJointSenseMap;
+    fk.mJointAnchorMap = measured.mJointAnchorMap;
+    for (int id = JID_LLEG_1; id <= JID_RLEG_6; ++id) fk.mHingeJointSenseMap[JointID(id)].angle = legDeg[id];
     fk.mRobotPartMatrixMap[PART_BODY] = salt::Matrix::GetIdentity();
     fk.UpdateRobotMatrix();
     left = fk.GetRobotPartPos(PART_LFOOT);
@@ -129,6 +125,15 @@ void FootPositions(const WorldModel& sensed, salt::Vector3f& left, salt::Vector3
 
 // Position of b in the frame of a.
 salt::Vector3f Relative(const salt::Matrix& a, const salt::Matrix& b) { return a.InverseRigid().Transform(b.Pos()); }
+
+// Keeps what is written to standard output while alive.
+struct StdoutCapture
+{
+    StdoutCapture() : old(std::cout.rdbuf(out.rdbuf())) {}
+    ~StdoutCapture() { std::cout.rdbuf(old); }
+    std::ostringstream out;
+    std::streambuf* old;
+};
 } // namespace
 
 TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
@@ -148,53 +153,84 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
     const std::vector<std::string> recorded = ReadTestDataLines("perception-playon-start.txt");
     ASSERT_EQ(200u, recorded.size());
     KinematicRobot robot;
-    std::map<int, int> cyclesInPhase;
-    int prepareEnd = -1, lastTotalStep = 0;
-    float maxHeightErr = 0, maxForwardErr = 0;
-    int compared = 0;
     StdoutCapture trace;
+    int prepareEnd = -1, firstStepCycles = 0, stepStart = -1, stepCount = 0;
+    float maxTargetErr = 0;
+    float lastSensed[JOINT_NUM + 1] = {0}, lastTarget[JOINT_NUM + 1] = {0};
+    bool havePrevious = false;
+    std::map<int, std::string> jointName;
+    for (const auto& kv : wm->mJointIDMap) jointName[kv.second] = kv.first;
+    int wrongWay = 0;
     // from the first message with foot forces (none before it would count as
     // a fall); past the recording its play-on cycles repeat
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 320; ++i)
     {
         const std::string& rec = recorded[i < 194 ? 6 + i : 100 + (i - 194) % 100];
         const std::string cmds = bh->Think(robot.Perception(rec, 4.12 + 0.02 * i));
-        if (i == 0) continue;
         ASSERT_TRUE(robot.Apply(cmds)) << i << ": " << cmds;
-        if (i % 20 == 0) std::cerr << i << " [" << bh->mActionType << "] " << wm->mGameState.play_mode << " me " << wm->GetMyPos2f() .x()<< "," << wm->GetMyPos2f().y() << " rot " << wm->GetRobotPartRotation(PART_BODY, 2) << " state " << walk->mWalkState << " dA " << walk->mDeltaAngle << " cnt " << walk->mWalkingCounter << " step " << walk->mCurrentStepSize.y() << "\n";
         if (bh->mAction != walk) continue;
-        ++cyclesInPhase[walk->mPhase];
-        if (prepareEnd < 0 && walk->mPhase != Walk::PREPARE) prepareEnd = i;
-        EXPECT_LE(walk->mTotalStep, lastTotalStep + 1);
+
+        if (walk->mPhase == Walk::PREPARE)
         {
-            const bool lefthold = walk->mTotalStep % 2 != 0;
-            const salt::Vector3f sensed = Relative(wm->GetRobotPartMatrix(lefthold ? PART_LFOOT : PART_RFOOT),
-                                                   wm->GetRobotPartMatrix(lefthold ? PART_RFOOT : PART_LFOOT));
-            const salt::Vector3f planned = Relative(walk->mHoldFootMatrix, walk->mMoveFootMatrix);
-            salt::Vector3f wl, wr;
-            FootPositions(*wm, wl, wr);
-            const salt::Vector3f ph = Relative(walk->mTorsoMatrix, walk->mHoldFootMatrix);
-            const salt::Vector3f pm = Relative(walk->mTorsoMatrix, walk->mMoveFootMatrix);
-            if (i % 5 == 0 || walk->mPhase == Walk::FIRST_STEP)
-                std::cerr << "T " << i << " ph " << walk->mPhase << " L " << wl.x() << " " << wl.y() << " " << wl.z()
-                          << " R " << wr.x() << " " << wr.y() << " " << wr.z() << " | hold " << ph.x() << " "
-                          << ph.y() << " " << ph.z() << " move " << pm.x() << " " << pm.y() << " " << pm.z()
-                          << " | ll4 " << wm->GetHingeJointSense(JID_LLEG_4).angle << " ll3 "
-                          << wm->GetHingeJointSense(JID_LLEG_3).angle << " ll5 "
-                          << wm->GetHingeJointSense(JID_LLEG_5).angle << " ik " << walk->mIKJAngleLeft[2] * 57.3
-                          << " " << walk->mIKJAngleLeft[3] * 57.3 << " " << walk->mIKJAngleLeft[4] * 57.3 << "\n";
-            if (walk->mPhase == Walk::NORMAL_STEP)
-                std::cerr << "C " << i << " pc " << walk->mPhaseCycle << " step " << walk->mTotalStep << " plan "
-                          << planned.x() << " " << planned.y() << " " << planned.z() << " sensed " << sensed.x()
-                          << " " << sensed.y() << " " << sensed.z() << "\n";
+            ASSERT_LT(prepareEnd, 0) << i;
+            continue;
         }
-        lastTotalStep = walk->mTotalStep;
-        (void)compared;
+        if (prepareEnd < 0) prepareEnd = i;
+        if (walk->mPhase == Walk::FIRST_STEP)
+        {
+            ++firstStepCycles;
+            continue;
+        }
+        ASSERT_EQ(Walk::NORMAL_STEP, walk->mPhase) << i;
+
+        // one step every n(0.11) = 6 cycles, the holding foot by parity
+        const bool lefthold = walk->mTotalStep % 2 != 0;
+        if (walk->mPhaseCycle == 6)
+        {
+            if (stepStart >= 0)
+            {
+                EXPECT_EQ(6, i - stepStart) << i;
+            }
+            EXPECT_EQ(++stepCount, walk->mTotalStep);
+            stepStart = i;
+        }
+
+        // the commanded leg targets put through the world model's forward
+        // kinematics land on the trajectory's feet
+        float ik[JOINT_NUM + 1] = {0};
+        for (int k = 0; k < 6; ++k)
+        {
+            ik[JID_LLEG_1 + 2 * k] = static_cast<float>(walk->mIKJAngleLeft[k] * kRadToDeg);
+            ik[JID_RLEG_1 + 2 * k] = static_cast<float>(walk->mIKJAngleRight[k] * kRadToDeg);
+        }
+        salt::Vector3f tl, tr;
+        FootPositions(*wm, ik, tl, tr);
+        const salt::Vector3f hold = Relative(walk->mTorsoMatrix, walk->mHoldFootMatrix);
+        const salt::Vector3f move = Relative(walk->mTorsoMatrix, walk->mMoveFootMatrix);
+        const salt::Vector3f& targetHold = lefthold ? tl : tr;
+        const salt::Vector3f& targetMove = lefthold ? tr : tl;
+        for (float e : {targetMove.y() - move.y(), targetMove.z() - move.z(), targetHold.y() - hold.y(),
+                        targetHold.z() - hold.z()})
+            maxTargetErr = std::fmax(maxTargetErr, std::fabs(e));
+
+        // every leg joint turns toward the target commanded a cycle before
+        for (int id = JID_LLEG_1; id <= JID_RLEG_6; ++id)
+        {
+            const float now = wm->GetHingeJointSense(JointID(id)).angle;
+            const float err = lastTarget[id] - lastSensed[id];
+            const bool held = KinematicRobot::AtLimit(jointName[id], lastSensed[id]);
+            if (havePrevious && !held && std::fabs(err) > 1 && (now - lastSensed[id]) * err <= 0) ++wrongWay;
+            lastSensed[id] = now;
+            lastTarget[id] = ik[id];
+        }
+        havePrevious = true;
     }
-    std::cerr << "prepare end " << prepareEnd << " steps " << lastTotalStep << " push " << robot.MaxCyclesPushing()
-              << "\n";
-    for (auto& kv : cyclesInPhase) std::cerr << "phase " << kv.first << ": " << kv.second << "\n";
-    std::cerr << trace.out.str().substr(0, 2000);
-    (void)maxHeightErr;
-    (void)maxForwardErr;
+
+    EXPECT_GT(prepareEnd, 0);
+    EXPECT_EQ(7, firstStepCycles);  // n(0.11) + 1 cycles, the last one past Ts
+    EXPECT_GE(stepCount, 25);
+    EXPECT_LT(maxTargetErr, 0.01f);
+    EXPECT_EQ(0, wrongWay);
+    EXPECT_LE(robot.MaxCyclesPushing(), 3);
+    EXPECT_EQ(std::string::npos, trace.out.str().find("failed")) << trace.out.str().substr(0, 500);
 }
