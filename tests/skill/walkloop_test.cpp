@@ -5,6 +5,7 @@
 #include "agent/worldmodel.h"
 #include "skill/walkto.h"
 #include "tests/framework/oxygen_testapp.h"
+#include "tests/support/capture.h"
 #include "tests/support/testdata.h"
 
 #include <gtest/gtest.h>
@@ -126,14 +127,6 @@ void FootPositions(const WorldModel& measured, const float* legDeg, salt::Vector
 // Position of b in the frame of a.
 salt::Vector3f Relative(const salt::Matrix& a, const salt::Matrix& b) { return a.InverseRigid().Transform(b.Pos()); }
 
-// Keeps what is written to standard output while alive.
-struct StdoutCapture
-{
-    StdoutCapture() : old(std::cout.rdbuf(out.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    std::ostringstream out;
-    std::streambuf* old;
-};
 } // namespace
 
 TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
@@ -153,7 +146,7 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
     const std::vector<std::string> recorded = ReadTestDataLines("perception-playon-start.txt");
     ASSERT_EQ(200u, recorded.size());
     KinematicRobot robot;
-    StdoutCapture trace;
+    orvextest::Capture trace;
     int prepareEnd = -1, firstStepCycles = 0, stepStart = -1, stepCount = 0;
     float maxTargetErr = 0;
     float lastSensed[JOINT_NUM + 1] = {0}, lastTarget[JOINT_NUM + 1] = {0};
@@ -232,5 +225,5 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
     EXPECT_LT(maxTargetErr, 0.01f);
     EXPECT_EQ(0, wrongWay);
     EXPECT_LE(robot.MaxCyclesPushing(), 3);
-    EXPECT_EQ(std::string::npos, trace.out.str().find("failed")) << trace.out.str().substr(0, 500);
+    EXPECT_EQ(std::string::npos, trace.Out().find("failed")) << trace.Out().substr(0, 500);
 }

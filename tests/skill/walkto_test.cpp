@@ -1,5 +1,6 @@
 #include "skill/walkto.h"
 #include "tests/skill/walk_testenv.h"
+#include "tests/support/capture.h"
 #include "tests/support/logcapture.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,6 @@ WalkToParam RelativeParam(float tx, float ty, salt::Vector2f dir, eWalkToType ty
     return WalkToParam(salt::Vector2f(tx, ty), 0, dir, type, false, salt::Vector2f(-5, 5));
 }
 
-// Keeps what is written to standard output while alive.
-struct StdoutCapture
-{
-    StdoutCapture() : old(std::cout.rdbuf(out.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    std::ostringstream out;
-    std::streambuf* old;
-};
-
 // A walk under way, at the planning moment of an even normal step.
 struct Planner : WalkRig
 {
@@ -46,7 +38,7 @@ struct Planner : WalkRig
     }
     void Plan()
     {
-        StdoutCapture quiet;
+        orvextest::Capture quiet;
         ++walk->mTotalStep;
         ++walk->mTotalStep;
         walk->mPhase = Walk::NORMAL_STEP;
@@ -178,7 +170,7 @@ TEST(WalkTo, NearPointTargetFinishesWithoutAStep)
     WalkRig r;
     r.Place(0, 0, 10);
     r.walk->SetParam(WorldParam(0.5f, 0, 0));
-    StdoutCapture quiet;
+    orvextest::Capture quiet;
     for (int i = 0; i < 300 && !r.walk->IsDone(); ++i) r.Cycle([&] { r.walk->Execute(); });
     EXPECT_TRUE(r.walk->IsDone());
     EXPECT_EQ(WalkTo::WAITING, r.walk->mWalkState);
@@ -286,13 +278,13 @@ TEST(WalkTo, KickAndDribblePositioning)
         Planner p(WorldParam(0.2f, 0, 0, c.type, salt::Vector2f(-30, -30)));
         p.SetBall(c.ahead, -c.right);
         p.walk->backing = c.backing;
-        StdoutCapture out;
+        orvextest::Capture out;
         p.walk->mCurrentStep = 0;
         p.walk->UpdateWalkState();
         EXPECT_EQ(c.state, p.walk->mWalkState) << c.ahead << " " << c.right;
         EXPECT_NEAR(c.lateral, p.walk->mDeltaLocalY, 1e-5f) << c.ahead << " " << c.right;
         EXPECT_NEAR(c.forward, p.walk->mLocalVec.x(), 1e-5f) << c.ahead << " " << c.right;
-        EXPECT_EQ(c.trace, out.out.str());
+        EXPECT_EQ(c.trace, out.Out());
     }
 }
 
@@ -409,13 +401,13 @@ TEST(WalkTo, RevolveNearTheTarget)
         w.mTargetDirVec = c.dir;
         w.mCurrentStepSize = c.before;
         r.wm->ReachedDesiredPos = !c.reached;
-        StdoutCapture out;
+        orvextest::Capture out;
         w.ExecuteRevolve();
         EXPECT_NEAR(c.after.x(), w.mCurrentStepSize.x(), 1e-6f) << c.target.y() << " " << c.dir.y();
         EXPECT_NEAR(c.after.y(), w.mCurrentStepSize.y(), 1e-6f) << c.target.y() << " " << c.dir.y();
         EXPECT_NEAR(c.after.z(), w.mCurrentStepSize.z(), 1e-6f) << c.target.y() << " " << c.dir.y();
         EXPECT_EQ(c.reached, r.wm->ReachedDesiredPos) << c.target.y();
-        EXPECT_EQ(c.trace, out.out.str());
+        EXPECT_EQ(c.trace, out.Out());
         // the gait follows the ramped step
         EXPECT_NEAR(w.mCurrentStepSize.y() == 0 && w.mCurrentStepSize.x() == 0 ? 0.00001f : w.mCurrentStepSize.y(),
                     w.mDsX, 1e-6f);
