@@ -148,7 +148,7 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
     KinematicRobot robot;
     orvextest::Capture trace;
     int prepareEnd = -1, firstStepCycles = 0, stepStart = -1, stepCount = 0;
-    float maxTargetErr = 0;
+    float maxTargetErr = 0, lastDsX = 0, maxStepIncrease = 0;
     float lastSensed[JOINT_NUM + 1] = {0}, lastTarget[JOINT_NUM + 1] = {0};
     bool havePrevious = false;
     std::map<int, std::string> jointName;
@@ -186,6 +186,10 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
             }
             EXPECT_EQ(++stepCount, walk->mTotalStep);
             stepStart = i;
+            // the forward step grows gradually (after the small step back
+            // every walk starts with)
+            if (lastDsX > 0) maxStepIncrease = std::fmax(maxStepIncrease, walk->mDsX - lastDsX);
+            lastDsX = walk->mDsX;
         }
 
         // the commanded leg targets put through the world model's forward
@@ -223,6 +227,8 @@ TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
     EXPECT_EQ(7, firstStepCycles);  // n(0.11) + 1 cycles, the last one past Ts
     EXPECT_GE(stepCount, 25);
     EXPECT_LT(maxTargetErr, 0.01f);
+    EXPECT_FLOAT_EQ(0.16f, walk->mDsX);
+    EXPECT_LT(maxStepIncrease, 0.0101f);
     EXPECT_EQ(0, wrongWay);
     EXPECT_LE(robot.MaxCyclesPushing(), 3);
     EXPECT_EQ(std::string::npos, trace.Out().find("failed")) << trace.Out().substr(0, 500);

@@ -422,3 +422,43 @@ TEST(WalkTo, RelativeWalkCounterHasAFloor)
     EXPECT_EQ(WalkTo::REVOLVE, p.walk->mWalkState);
     EXPECT_EQ(0, p.walk->mWalkingCounter);
 }
+
+TEST(WalkTo, MarkingStepLimits)
+{
+    struct Case
+    {
+        int marks;
+        float lateral, forward, turnError;
+        float dsY, dsX, turn;  // the step given to the gait
+    } cases[] = {
+        {0, 0.1f, 0.05f, 8, 0.02f, 0.02f, -5},     {1, -0.1f, -0.09f, -2, -0.02f, -0.04f, 2},
+        {2, 0.1f, 0.01f, 0, 0.04f, 0.01f, 0},      {2, 0.05f, 0.3f, -9, 0.02f, 0.04f, 5},
+        {5, -0.08f, -0.08f, 0, -0.04f, -0.02f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        WalkRig r;
+        WalkTo& w = *r.walk;
+        w.mMarkCounter = c.marks;
+        w.mDeltaLocalY = c.lateral;
+        w.mLocalVec = salt::Vector2f(c.forward, 0);
+        w.mDeltaAngle = c.turnError;
+        w.ExecuteMarking();
+        EXPECT_FLOAT_EQ(c.dsY, w.mDsY) << c.marks << " " << c.lateral;
+        EXPECT_FLOAT_EQ(c.dsX, w.mDsX) << c.marks << " " << c.forward;
+        EXPECT_FLOAT_EQ(c.turn, w.mTurnAngleDeg) << c.marks;
+        EXPECT_EQ(c.marks + 1, w.mMarkCounter);
+    }
+}
+
+TEST(WalkTo, HeadFollowsTheBall)
+{
+    Planner p(RelativeParam(0.3f, 1, salt::Vector2f(0, 1)));
+    p.wm->vo_loc_num[BALL] = 1;
+    for (int flag = FLAG_1_L; flag < FLAG_1_L + 3; ++flag) p.wm->vo_loc_num[flag] = 1;  // three landmarks seen
+    p.wm->mVisionSenseMap[BALL].theta = 30;
+    p.wm->mVisionSenseMap[BALL].phi = -30;
+    p.Plan();
+    EXPECT_FLOAT_EQ(CalculateVelFn(30, 0, 100), p.walk->mJVel[JID_HEAD_1]);
+    EXPECT_FLOAT_EQ(CalculateVelFn(0, -30, 100), p.walk->mJVel[JID_HEAD_2]);
+}
