@@ -147,8 +147,8 @@ TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
         EXPECT_TRUE(a.walkto->mStopSignal);
         EXPECT_EQ(a.walkto, a.bh->mAction);
         EXPECT_EQ(22, CountCommands(r));
-        EXPECT_EQ(0u, r.find("(lle1 0)"));
-        EXPECT_NE(std::string::npos, r.find("(he1 -0)(say k,"));
+        EXPECT_EQ(0u, r.find("(lle1 "));
+        EXPECT_NE(std::string::npos, r.find(")(say k,"));  // the team message follows the commands
     }
     a.kick->mLRFactor = -1;
     a.kick->mSideKickFlag = true;

@@ -1,0 +1,235 @@
+// The walk challenge's think step in a kinematic loop: each cycle's joint
+// commands are integrated into the next perception's joint readings the way
+// the server moves its joints (no physics).
+#include "agent/behavior.h"
+#include "agent/worldmodel.h"
+#include "skill/walkto.h"
+#include "tests/framework/oxygen_testapp.h"
+#include "tests/support/capture.h"
+#include "tests/support/testdata.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct JointLimit
+{
+    const char* name;  // perceptor name
+    float min, max;    // degrees
+};
+
+const JointLimit kLimits[] = {
+    {"hj1", -120, 120}, {"hj2", -45, 45},   {"raj1", -120, 120}, {"raj2", -95, 1},   {"raj3", -120, 120},
+    {"raj4", -1, 90},   {"laj1", -120, 120}, {"laj2", -1, 95},   {"laj3", -120, 120}, {"laj4", -90, 1},
+    {"rlj1", -90, 1},   {"rlj2", -45, 25},  {"rlj3", -25, 100},  {"rlj4", -130, 1},  {"rlj5", -45, 75},
+    {"rlj6", -25, 45},  {"llj1", -90, 1},   {"llj2", -25, 45},   {"llj3", -25, 100}, {"llj4", -130, 1},
+    {"llj5", -45, 75},  {"llj6", -45, 25},
+};
+
+const float kMaxSpeed = 6.1395f;  // rad/s
+const double kRadToDeg = 57.29577951308232;
+
+// The server's joints: commanded velocities integrated over one cycle.
+class KinematicRobot
+{
+public:
+    KinematicRobot()
+    {
+        for (const JointLimit& l : kLimits) mAngle[l.name] = 0;
+    }
+
+    // Takes the commands of one cycle; false when one is not finite, a joint
+    // is unknown or the cycle carries neither none nor all 22.
+    bool Apply(const std::string& cmds)
+    {
+        static const std::regex cmd("\\(([a-z]+)([0-9]) ([^ )]+)\\)");
+        int count = 0;
+        for (std::sregex_iterator it(cmds.begin(), cmds.end(), cmd), end; it != end; ++it)
+        {
+            const std::string eff = (*it)[1].str();
+            // effector "lle1" moves perceptor "llj1", "he1" moves "hj1"
+            const std::string name = eff.substr(0, eff.size() - 1) + "j" + (*it)[2].str();
+            const float v = std::stof((*it)[3].str());
+            if (!std::isfinite(v) || mAngle.count(name) == 0) return false;
+            ++count;
+            // the recorded vision was seen with the head still: keep it so
+            if (name[0] == 'h') continue;
+            const JointLimit& l = Limit(name);
+            const float vel = std::fmax(-kMaxSpeed, std::fmin(kMaxSpeed, v));
+            float& a = mAngle[name];
+            const bool pushing = (a >= l.max && vel > 0) || (a <= l.min && vel < 0);
+            mPushing[name] = pushing ? mPushing[name] + 1 : 0;
+            if (mPushing[name] > mMaxPushing) mMaxPushing = mPushing[name];
+            a = static_cast<float>(a + vel * 0.02 * kRadToDeg);
+            a = std::fmax(l.min, std::fmin(l.max, a));
+        }
+        return count == 0 || count == 22;
+    }
+
+    // The recorded message with its time and joint readings replaced.
+    std::string Perception(const std::string& recorded, double now) const
+    {
+        static const std::regex hj("\\(HJ \\(n [a-z0-9]+\\) \\(ax [^)]*\\)\\)");
+        static const std::regex time("\\(time \\(now [0-9.]+\\)\\)");
+        char t[64];
+        std::snprintf(t, sizeof t, "(time (now %.2f))", now);
+        std::string m = std::regex_replace(std::regex_replace(recorded, hj, ""), time, t);
+        for (const JointLimit& l : kLimits)
+        {
+            char j[64];
+            std::snprintf(j, sizeof j, "(HJ (n %s) (ax %.2f))", l.name, mAngle.at(l.name));
+            m += j;
+        }
+        return m;
+    }
+
+    int MaxCyclesPushing() const { return mMaxPushing; }
+    static bool AtLimit(const std::string& name, float a)
+    {
+        const JointLimit& l = Limit(name);
+        return a <= l.min || a >= l.max;
+    }
+
+private:
+    static const JointLimit& Limit(const std::string& name)
+    {
+        for (const JointLimit& l : kLimits)
+            if (name == l.name) return l;
+        return kLimits[0];
+    }
+
+    std::map<std::string, float> mAngle;
+    std::map<std::string, int> mPushing;
+    int mMaxPushing = 0;
+};
+
+// Both feet in the torso frame by the world model's forward kinematics of
+// the given leg angles (degrees, by JointID), the torso at the origin.
+void FootPositions(const WorldModel& measured, const float* legDeg, salt::Vector3f& left, salt::Vector3f& right)
+{
+    WorldModel fk;
+    fk.mJointAnchorMap = measured.mJointAnchorMap;
+    for (int id = JID_LLEG_1; id <= JID_RLEG_6; ++id) fk.mHingeJointSenseMap[JointID(id)].angle = legDeg[id];
+    fk.mRobotPartMatrixMap[PART_BODY] = salt::Matrix::GetIdentity();
+    fk.UpdateRobotMatrix();
+    left = fk.GetRobotPartPos(PART_LFOOT);
+    right = fk.GetRobotPartPos(PART_RFOOT);
+}
+
+// Position of b in the frame of a.
+salt::Vector3f Relative(const salt::Matrix& a, const salt::Matrix& b) { return a.InverseRigid().Transform(b.Pos()); }
+
+} // namespace
+
+TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
+{
+    OxygenTestApp env;
+    ASSERT_TRUE(env.started);
+    ASSERT_TRUE(env.imported);
+    auto node = [&](const std::string& name) { return env.Core()->Get("/sys/server/orvex1/" + name); };
+    boost::shared_ptr<Behavior> bh = boost::dynamic_pointer_cast<Behavior>(node("behavior"));
+    boost::shared_ptr<WorldModel> wm = boost::dynamic_pointer_cast<WorldModel>(node("worldmodel"));
+    boost::shared_ptr<WalkTo> walk = boost::dynamic_pointer_cast<WalkTo>(node("walkto"));
+    ASSERT_TRUE(bh && wm && walk);
+    bh->mChallengeType = Behavior::eWALK;
+    env.app->GetLog()->RemoveStream(&std::cout);
+    env.app->GetLog()->RemoveStream(&std::cerr);
+
+    const std::vector<std::string> recorded = ReadTestDataLines("perception-playon-start.txt");
+    ASSERT_EQ(200u, recorded.size());
+    KinematicRobot robot;
+    orvextest::Capture trace;
+    int prepareEnd = -1, firstStepCycles = 0, stepStart = -1, stepCount = 0;
+    float maxTargetErr = 0, lastDsX = 0, maxStepIncrease = 0;
+    float lastSensed[JOINT_NUM + 1] = {0}, lastTarget[JOINT_NUM + 1] = {0};
+    bool havePrevious = false;
+    std::map<int, std::string> jointName;
+    for (const auto& kv : wm->mJointIDMap) jointName[kv.second] = kv.first;
+    int wrongWay = 0;
+    // from the first message with foot forces (none before it would count as
+    // a fall); past the recording its play-on cycles repeat
+    for (int i = 0; i < 320; ++i)
+    {
+        const std::string& rec = recorded[i < 194 ? 6 + i : 100 + (i - 194) % 100];
+        const std::string cmds = bh->Think(robot.Perception(rec, 4.12 + 0.02 * i));
+        ASSERT_TRUE(robot.Apply(cmds)) << i << ": " << cmds;
+        if (bh->mAction != walk) continue;
+
+        if (walk->mPhase == Walk::PREPARE)
+        {
+            ASSERT_LT(prepareEnd, 0) << i;
+            continue;
+        }
+        if (prepareEnd < 0) prepareEnd = i;
+        if (walk->mPhase == Walk::FIRST_STEP)
+        {
+            ++firstStepCycles;
+            continue;
+        }
+        ASSERT_EQ(Walk::NORMAL_STEP, walk->mPhase) << i;
+
+        // one step every n(0.11) = 6 cycles, the holding foot by parity
+        const bool lefthold = walk->mTotalStep % 2 != 0;
+        if (walk->mPhaseCycle == 6)
+        {
+            if (stepStart >= 0)
+            {
+                EXPECT_EQ(6, i - stepStart) << i;
+            }
+            EXPECT_EQ(++stepCount, walk->mTotalStep);
+            stepStart = i;
+            // the forward step grows gradually (after the small step back
+            // every walk starts with)
+            if (lastDsX > 0) maxStepIncrease = std::fmax(maxStepIncrease, walk->mDsX - lastDsX);
+            lastDsX = walk->mDsX;
+        }
+
+        // the commanded leg targets put through the world model's forward
+        // kinematics land on the trajectory's feet
+        float ik[JOINT_NUM + 1] = {0};
+        for (int k = 0; k < 6; ++k)
+        {
+            ik[JID_LLEG_1 + 2 * k] = static_cast<float>(walk->mIKJAngleLeft[k] * kRadToDeg);
+            ik[JID_RLEG_1 + 2 * k] = static_cast<float>(walk->mIKJAngleRight[k] * kRadToDeg);
+        }
+        salt::Vector3f tl, tr;
+        FootPositions(*wm, ik, tl, tr);
+        const salt::Vector3f hold = Relative(walk->mTorsoMatrix, walk->mHoldFootMatrix);
+        const salt::Vector3f move = Relative(walk->mTorsoMatrix, walk->mMoveFootMatrix);
+        const salt::Vector3f& targetHold = lefthold ? tl : tr;
+        const salt::Vector3f& targetMove = lefthold ? tr : tl;
+        for (float e : {targetMove.y() - move.y(), targetMove.z() - move.z(), targetHold.y() - hold.y(),
+                        targetHold.z() - hold.z()})
+            maxTargetErr = std::fmax(maxTargetErr, std::fabs(e));
+
+        // every leg joint turns toward the target commanded a cycle before
+        for (int id = JID_LLEG_1; id <= JID_RLEG_6; ++id)
+        {
+            const float now = wm->GetHingeJointSense(JointID(id)).angle;
+            const float err = lastTarget[id] - lastSensed[id];
+            const bool held = KinematicRobot::AtLimit(jointName[id], lastSensed[id]);
+            if (havePrevious && !held && std::fabs(err) > 1 && (now - lastSensed[id]) * err <= 0) ++wrongWay;
+            lastSensed[id] = now;
+            lastTarget[id] = ik[id];
+        }
+        havePrevious = true;
+    }
+
+    EXPECT_GT(prepareEnd, 0);
+    EXPECT_EQ(7, firstStepCycles);  // n(0.11) + 1 cycles, the last one past Ts
+    EXPECT_GE(stepCount, 25);
+    EXPECT_LT(maxTargetErr, 0.01f);
+    EXPECT_FLOAT_EQ(0.16f, walk->mDsX);
+    EXPECT_LT(maxStepIncrease, 0.0101f);
+    EXPECT_EQ(0, wrongWay);
+    EXPECT_LE(robot.MaxCyclesPushing(), 3);
+    EXPECT_EQ(std::string::npos, trace.Out().find("failed")) << trace.Out().substr(0, 500);
+}
