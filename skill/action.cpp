@@ -166,6 +166,18 @@ void Action::CalculateVel(JointID id, float angle, float maxVel)
     mJVel[id] = CalculateVelFn(mJAngle[id], angle, maxVel);
 }
 
+void Action::HoldArms(float shoulderVel, float restVel)
+{
+    CalculateVel(JID_LARM_1, -90, shoulderVel);
+    CalculateVel(JID_RARM_1, -90, shoulderVel);
+    CalculateVel(JID_LARM_2, 5, restVel);
+    CalculateVel(JID_RARM_2, -5, restVel);
+    CalculateVel(JID_LARM_3, -90, restVel);
+    CalculateVel(JID_RARM_3, 90, restVel);
+    CalculateVel(JID_LARM_4, -60, restVel);
+    CalculateVel(JID_RARM_4, 60, restVel);
+}
+
 void Action::DescendBody(float decay)
 {
     CalculateVel(JID_LLEG_1, 0, 10);

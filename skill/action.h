@@ -90,6 +90,9 @@ public:
 
     void StopSignal() { mStopSignal = true; }
     void CalculateVel(JointID id, float angle, float maxVel);
+    // Arms down at the sides, elbows bent: shoulders at most shoulderVel,
+    // the other arm joints at most restVel degrees per cycle.
+    void HoldArms(float shoulderVel, float restVel);
     void DescendBody(float decay);
     bool CalIKJAngle(const salt::Matrix& body, const salt::Matrix& target, bool left);
     void TurnNeck(bool flag_only, VisionObject vo);

@@ -56,14 +56,7 @@ void Block::Execute()
         else if (mStatus == LAY) mPhase = LAY_OUT;
     }
 
-    CalculateVel(JID_LARM_1, -90, 100);
-    CalculateVel(JID_RARM_1, -90, 100);
-    CalculateVel(JID_LARM_2, 5, 100);
-    CalculateVel(JID_RARM_2, -5, 100);
-    CalculateVel(JID_LARM_3, -90, 100);
-    CalculateVel(JID_RARM_3, 90, 100);
-    CalculateVel(JID_LARM_4, -60, 100);
-    CalculateVel(JID_RARM_4, 60, 100);
+    HoldArms(100, 100);
     ApplyPose();
 
     if (mPhase == mLastPhase)

@@ -94,14 +94,7 @@ void Kick::Execute()
 
     CalculateVel(JID_LLEG_1, 0, 100);
     CalculateVel(JID_RLEG_1, 0, 100);
-    CalculateVel(JID_LARM_1, -90, 100);
-    CalculateVel(JID_RARM_1, -90, 100);
-    CalculateVel(JID_LARM_2, 5, 100);
-    CalculateVel(JID_RARM_2, -5, 100);
-    CalculateVel(JID_LARM_3, -90, 100);
-    CalculateVel(JID_RARM_3, 90, 100);
-    CalculateVel(JID_LARM_4, -60, 100);
-    CalculateVel(JID_RARM_4, 60, 100);
+    HoldArms(100, 100);
     ApplyPose();
 
     if (mPhase == mLastPhase)

@@ -208,14 +208,7 @@ void Walk::Execute()
 
 void Walk::MoveArms()
 {
-    CalculateVel(JID_LARM_1, -90, 20);
-    CalculateVel(JID_RARM_1, -90, 20);
-    CalculateVel(JID_LARM_2, 5, 5);
-    CalculateVel(JID_RARM_2, -5, 5);
-    CalculateVel(JID_LARM_3, -90, 5);
-    CalculateVel(JID_RARM_3, 90, 5);
-    CalculateVel(JID_LARM_4, -60, 5);
-    CalculateVel(JID_RARM_4, 60, 5);
+    HoldArms(20, 5);
 
     boost::shared_ptr<Trajectory> traj = mTrajectory.get();
     if (mPhase != NORMAL_STEP || !traj) return;

@@ -147,6 +147,18 @@ std::vector<salt::Vector2f> Mates(const salt::Vector2f& ball)
     return {{-9, 0}, ball + salt::Vector2f(-0.2f, 0), {0, 8}, {0, 3}, {0, -6.5f}, {-7, 2}, {-9.5f, 0},
             {-8.5f, -2.5f}, {-8.5f, 2.5f}};
 }
+
+// Number 5 as a side forward that is not among the first three of the role
+// table: in play mode pm it walks to the centre spot.
+void ExpectFourthSideForwardWalksToTheCentre(Field& a, const salt::Vector2f& ball, TPlayMode pm)
+{
+    a.Place(TI_LEFT, ball, Mates(ball));
+    const RobotRole roles[9] = {GK, SF, SF, SF, CDM, CB, SF, SB1, SB2};
+    std::copy(roles, roles + 9, a.opp->mRole);
+    a.Set(5, pm);
+    ASSERT_EQ(SF, a.opp->GetMyRole());
+    EXPECT_TRUE(SameRequest(a.Walk(salt::Vector2f(0, 0)), a.Handler(&Behavior::BehaviorVersusChallenge)));
+}
 } // namespace
 
 TEST(PlayModeTable, EveryModeHasItsHandlerAndUnknownModesGetTheKickOffFormation)
@@ -408,12 +420,7 @@ TEST(GoalKick, OtherTeamsGoalKickPlacesTheForwards)
 
     // a side forward that is not among the first three of the role table
     // walks to the centre spot
-    a.Place(TI_LEFT, ball, Mates(ball));
-    const RobotRole roles[9] = {GK, SF, SF, SF, CDM, CB, SF, SB1, SB2};
-    std::copy(roles, roles + 9, a.opp->mRole);
-    a.Set(5, PM_GOAL_KICK_RIGHT);
-    ASSERT_EQ(SF, a.opp->GetMyRole());
-    EXPECT_TRUE(SameRequest(a.Walk(salt::Vector2f(0, 0)), a.Handler(&Behavior::BehaviorVersusChallenge)));
+    ExpectFourthSideForwardWalksToTheCentre(a, ball, PM_GOAL_KICK_RIGHT);
 }
 
 TEST(GoalKick, AttackModeForBothTeamsGoalKicks)
@@ -492,12 +499,7 @@ TEST(CornerKick, SideForwardsTakeTheirSpotsInTheWorldFrame)
     }
 
     // a side forward beyond the first three walks to (0, 0)
-    a.Place(TI_LEFT, ball, Mates(ball));
-    const RobotRole roles[9] = {GK, SF, SF, SF, CDM, CB, SF, SB1, SB2};
-    std::copy(roles, roles + 9, a.opp->mRole);
-    a.Set(5, PM_CORNER_KICK_LEFT);
-    ASSERT_EQ(SF, a.opp->GetMyRole());
-    EXPECT_TRUE(SameRequest(a.Walk(salt::Vector2f(0, 0)), a.Handler(&Behavior::BehaviorVersusChallenge)));
+    ExpectFourthSideForwardWalksToTheCentre(a, ball, PM_CORNER_KICK_LEFT);
 }
 
 TEST(DebugChallenge, IdleUpToTheWaitingCycleThenTheCentreForward)

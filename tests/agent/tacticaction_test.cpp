@@ -39,6 +39,17 @@ struct ApproachCase
     float dx, dy;       // expected direction
 };
 
+// A walk-to pair of an approach: target, direction and type as expected,
+// no body angle, torso frame.
+void ExpectApproach(const WalkToParam& w, const ApproachCase& c, eWalkToType type)
+{
+    EXPECT_VEC2_NEAR(w.TgtPnt, c.tx, c.ty, 1e-4f);
+    EXPECT_VEC2_NEAR(w.DirVec, c.dx, c.dy, 1e-4f);
+    EXPECT_EQ(w.type, type);
+    EXPECT_EQ(w.DirAng, 0);
+    EXPECT_FALSE(w.UseWorldInf);
+}
+
 TEST_P(BallAction, DribbleTargets)
 {
     const float d = 0.065f / std::sqrt(2.0f);
@@ -57,12 +68,7 @@ TEST_P(BallAction, DribbleTargets)
         SCOPED_TRACE(c.name);
         env.PlaceMe(2, c.meX, c.meY);
         env.BallAt(c.ballX, c.ballY);
-        const WalkToParam w = WalkOf(env.tactic->Dribble());
-        EXPECT_VEC2_NEAR(w.TgtPnt, c.tx, c.ty, 1e-4f);
-        EXPECT_VEC2_NEAR(w.DirVec, c.dx, c.dy, 1e-4f);
-        EXPECT_EQ(w.type, WALK_TO_DRIBBLE);
-        EXPECT_EQ(w.DirAng, 0);
-        EXPECT_FALSE(w.UseWorldInf);
+        ExpectApproach(WalkOf(env.tactic->Dribble()), c, WALK_TO_DRIBBLE);
     }
 }
 
@@ -111,13 +117,8 @@ TEST_P(BallAction, ShootTargets)
     {
         SCOPED_TRACE(c.name);
         env.BallAt(c.ballX, c.ballY);
-        const WalkToParam w = WalkOf(env.tactic->Shoot(Vector2f(0, 0), Vector2f(0, 0)));
-        EXPECT_VEC2_NEAR(w.TgtPnt, c.tx, c.ty, 1e-4f);
-        // the middle direction, though the target was built along (0, 1)
-        EXPECT_VEC2_NEAR(w.DirVec, c.dx, c.dy, 1e-4f);
-        EXPECT_EQ(w.type, WALK_TO_KICK);
-        EXPECT_EQ(w.DirAng, 0);
-        EXPECT_FALSE(w.UseWorldInf);
+        // the direction is the middle one, though the target was built along (0, 1)
+        ExpectApproach(WalkOf(env.tactic->Shoot(Vector2f(0, 0), Vector2f(0, 0))), c, WALK_TO_KICK);
     }
 }
 
