@@ -122,9 +122,9 @@ void Walk::Stop()
         mIsDone = true;
         return;
     }
-    if (mPhase == PREPARE)
+    if (mPhase == PREPARE && PrepareReached())
     {
-        if (PrepareReached()) mPhase = STOP;
+        mPhase = STOP;
         return;
     }
     mSlowGain = 0.2f;
@@ -182,21 +182,21 @@ void Walk::Execute()
             mPhaseCycle = CurrentCycle() - mPhaseStartCycle;
             mPhaseTime = mPhaseCycle * kCycle;
             const double td = traj->GetTd();
-            bool posed = false;
             if (mPhaseTime <= td)
             {
-                posed = traj->GetTrajectoryMatrix(static_cast<float>(mPhaseTime + traj->GetTc()), mTorsoMatrix,
-                                                  mHoldFootMatrix, mMoveFootMatrix, oddStep);
+                traj->GetTrajectoryMatrix(static_cast<float>(mPhaseTime + traj->GetTc()), mTorsoMatrix,
+                                          mHoldFootMatrix, mMoveFootMatrix, oddStep);
             }
             else
             {
                 mSlowGain = 0.06f;
                 const double te = mPhaseTime - td;
-                posed = InWindow(te, 0, traj->GetTe()) &&
-                        traj->GetEndTrajectoryMatrix(static_cast<float>(te), mTorsoMatrix, mHoldFootMatrix,
-                                                     mMoveFootMatrix, oddStep);
+                if (InWindow(te, 0, traj->GetTe()))
+                    traj->GetEndTrajectoryMatrix(static_cast<float>(te), mTorsoMatrix, mHoldFootMatrix,
+                                                 mMoveFootMatrix, oddStep);
             }
-            if (posed) ApplyTrajectory(oddStep);
+            // past the end pattern the legs hold its last pose
+            ApplyTrajectory(oddStep);
             break;
         }
         case MARK_TIME_STEP:

@@ -160,7 +160,7 @@ TEST(Walk, PhasesOfAWalkStoppedMidStep)
     // the last step: two cycles of the normal pattern, then the end pattern
     for (int c = 0; c <= 1; ++c) rows.push_back({STOPPING, Walk::LAST_STEP, c, 3, true, 0.2f});
     for (int c = 2; c <= 6; ++c) rows.push_back({STOPPING, Walk::LAST_STEP, c, 3, true, 0.06f});
-    rows.push_back({STOPPING, Walk::LAST_STEP, 7, 3, false, 0.06f});  // t' = 0.118 is past Te
+    rows.push_back({STOPPING, Walk::LAST_STEP, 7, 3, true, 0.06f});  // t' = 0.118 is past Te: last pose held
     rows.push_back({STOPPING, Walk::STOP, 0, 3, false, 0.2f});
 
     for (size_t i = 0; i < rows.size(); ++i)
@@ -193,13 +193,15 @@ TEST(Walk, StopWhilePreparing)
     WalkRig r;
     Walk& w = *r.walk;
     w.SetStepSize(-0.02f, 0, 0);
-    // not yet in the pose: stays preparing, the gain untouched
+    // not yet in the pose: stays preparing, with the stopping gain
     w.mSlowGain = 0.3f;
     r.Cycle([&] { w.Stop(); });
     EXPECT_EQ(Walk::PREPARE, w.mPhase);
-    EXPECT_EQ(0.3f, w.mSlowGain);
+    EXPECT_EQ(0.2f, w.mSlowGain);
 
+    // in the pose: stopped, the gain untouched
     r.StandInPreparePose();
+    w.mSlowGain = 0.3f;
     r.Cycle([&] { w.Stop(); });
     EXPECT_EQ(Walk::STOP, w.mPhase);
     EXPECT_FALSE(w.mIsDone);
