@@ -178,9 +178,10 @@ TEST(PlayModeTable, EveryModeHasItsHandlerAndUnknownModesGetTheKickOffFormation)
         EXPECT_TRUE(a.bh->mBehaviorMap[static_cast<TPlayMode>(pm)] == expected[pm]) << pm;
     }
 
-    // the world model's mode before the first game state, and a value
-    // outside the table: the formation, and the table does not grow
-    for (int pm : {static_cast<int>(PM_NONE), 42, -1})
+    // the world model's mode before the first game state, and values
+    // outside the table (within what the enumeration can hold): the
+    // formation, and the table does not grow
+    for (int pm : {static_cast<int>(PM_NONE), 18, 31})
     {
         for (int unum : {0, 2})
         {

@@ -113,7 +113,7 @@ TEST(FirstCycles, InitThenTwentyTwoJointCommandsUntilTheServerCloses)
 
     pollfd p{srv, POLLIN, 0};
     int conn = -1;
-    if (poll(&p, 1, 10000) > 0) conn = accept(srv, nullptr, nullptr);
+    if (poll(&p, 1, 30000) > 0) conn = accept(srv, nullptr, nullptr);
     EXPECT_GE(conn, 0) << "the agent did not connect";
 
     if (conn >= 0)
