@@ -64,6 +64,7 @@ TEST(Block, PosesAndMirror)
         int cycle;
         JointID joint;  // as computed, before the mirror
         float target, maxVel;
+        float start = 0;  // sensed angle of every joint
     } cases[] = {
         {-1, 6, JID_LLEG_2, 50, 100},
         {-1, 6, JID_RLEG_2, -50, 100},
@@ -73,20 +74,34 @@ TEST(Block, PosesAndMirror)
         {0.2f, 6, JID_LLEG_2, -23.578178f, 100},
         {0.2f, 6, JID_LLEG_6, 23.578178f, 100},
         {0.2f, 6, JID_RLEG_4, 0, 32.62225f},
+        {0.2f, 6, JID_RLEG_2, 23.578178f, 100},
+        {0.2f, 6, JID_RLEG_6, -23.578178f, 100},
+        {0.2f, 6, JID_LLEG_3, 0, 14.798651f, 30},
+        {0.2f, 6, JID_LLEG_5, 0, 17.8236f, 30},
+        {-1, 6, JID_LLEG_3, 50, 100},
+        {-1, 6, JID_RLEG_4, 0, 100, 30},
+        {-1, 6, JID_LLEG_5, 0, 100, 30},
+        {-1, 6, JID_RLEG_6, 0, 100, 30},
         {-0.2f, 1, JID_RLEG_3, 56.0302f, 56.0302f},  // the lifted leg
         {-0.2f, 1, JID_LLEG_3, DESCEND_HIP_ANGLE, 100},
+        {-0.2f, 1, JID_RLEG_4, -103.83f, 103.83f, 60},
+        {-0.2f, 1, JID_RLEG_5, 57.8003f, 57.8003f, -60},
+        {-0.2f, 1, JID_LLEG_4, -DESCEND_KNEE_ANGLE, 100},
+        {-0.2f, 1, JID_LLEG_5, DESCEND_ANKLE_ANGLE, 100},
+        {-0.2f, 1, JID_RLEG_2, 0, 100, 30},
+        {-0.2f, 1, JID_LLEG_6, 0, 100, 30},
         {0.03f, 1, JID_LLEG_4, -DESCEND_KNEE_ANGLE, DESCEND_KNEE_ANGLE},
         {0.03f, 1, JID_RARM_4, 60, 100},
     };
     for (const Case& c : cases)
     {
         SkillRig<Block> r;
-        r.AllAngles(0);
+        r.AllAngles(c.start);
         r.s.SetParam(c.d);
         for (int i = 1; i < c.cycle; ++i) r.Cycle();
         r.s.StartCycle();
         r.s.Execute();
-        EXPECT_NEAR(VelFromZero(c.target, c.maxVel), r.s.mJVel[c.joint], 1e-4f) << c.d << " " << c.joint;
+        EXPECT_NEAR(CalculateVelFn(c.start, c.target, c.maxVel), r.s.mJVel[c.joint], 1e-4f) << c.d << " " << c.joint;
     }
 
     // lying out throws the arms up at a fixed velocity; a left block sends

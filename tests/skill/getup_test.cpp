@@ -79,6 +79,7 @@ TEST(GetUp, KeyPosesAndArmHelp)
         int cycle;  // 1-based cycle of the get-up
         JointID joint;
         float target, maxVel;
+        float start = 0;  // sensed angle of every joint
     } cases[] = {
         // front: arms tucked in cycles 2 to 20 (counter 1 to 19), otherwise -15
         {"front, first cycle", -90, 0, 1, JID_LARM_1, -15, 100},
@@ -89,6 +90,11 @@ TEST(GetUp, KeyPosesAndArmHelp)
         {"front, second pose", -90, 0, 41, JID_LLEG_3, B_LEG_3, 8},
         {"front, crouch from the second pose", -90, 0, 58, JID_LLEG_5, DESCEND_ANKLE_ANGLE, 1.90056f},
         {"front, crouch knee", -90, 0, 58, JID_RLEG_4, -DESCEND_KNEE_ANGLE, 5.339101f},
+        {"front, first pose roll", -90, 0, 5, JID_RLEG_2, -26.4f, 100},
+        {"front, second pose roll", -90, 0, 41, JID_RLEG_2, -B_LEG_2, 8},
+        {"front, second pose yaw", -90, 0, 41, JID_LLEG_6, -B_LEG_6, 8},
+        {"front, crouch yaw", -90, 0, 58, JID_RLEG_6, 0, 8.394f, 30},
+        {"front, crouch roll", -90, 0, 58, JID_LLEG_2, 0, 5.636f, 30},
         {"left side: right leg helps", 0, -60, 1, JID_RLEG_4, -30, 100},
         {"left side: arms", 0, -60, 1, JID_LARM_2, 95, 100},
         {"right side: left leg helps", 0, 60, 1, JID_LLEG_3, -20, 100},
@@ -97,12 +103,21 @@ TEST(GetUp, KeyPosesAndArmHelp)
         {"back: second pose hip", 90, 0, 26, JID_RLEG_3, 100, 70},
         {"back: third pose roll", 90, 0, 39, JID_RLEG_2, -20, 23},
         {"back: crouch", 90, 0, 62, JID_LARM_1, -20, 10},
+        {"back: second pose yaw", 90, 0, 26, JID_LLEG_6, -20, 100},
+        {"back: third pose yaw", 90, 0, 39, JID_RLEG_6, 10, 23},
+        {"back: third pose knee", 90, 0, 39, JID_LLEG_4, -120, 23},
+        {"back: crouch roll", 90, 0, 62, JID_LLEG_2, 0, 9, 30},
+        {"back: crouch yaw", 90, 0, 62, JID_RLEG_6, 0, 10, 30},
+        {"back: crouch hip", 90, 0, 62, JID_LLEG_3, DESCEND_HIP_ANGLE, 8},
         {"unclear: lay-down arms", 0, 0, 1, JID_RARM_1, -70, 100},
         {"unclear: lay-down legs", 0, 0, 1, JID_LLEG_4, 0, 100},
         {"unclear: seat", 0, 0, 25, JID_LARM_1, 90, 16},
         {"unclear: seat roll", 0, 0, 25, JID_RLEG_2, -45, 17},
         {"unclear: first pose arms", 0, 0, 65, JID_LARM_1, -20, 10},
         {"unclear: first pose legs", 0, 0, 65, JID_LLEG_1, -57, 100},
+        {"unclear: first pose roll", 0, 0, 65, JID_LLEG_2, 26.4f, 100},
+        {"unclear: seat yaw", 0, 0, 25, JID_LLEG_6, 0, 17, 30},
+        {"unclear: seat hip", 0, 0, 25, JID_RLEG_3, 60, 100},
         {"unclear: second pose", 0, 0, 110, JID_RLEG_6, B_LEG_6, 8},
         {"unclear: crouch", 0, 0, 116, JID_LARM_1, -30, 100},
     };
@@ -110,10 +125,10 @@ TEST(GetUp, KeyPosesAndArmHelp)
     {
         SkillRig<GetUp> r;
         r.Tilt(c.rx, c.ry);
-        r.AllAngles(0);
+        r.AllAngles(c.start);
         r.s.SetParam(boost::any());
         for (int i = 0; i < c.cycle; ++i) r.Cycle();
-        EXPECT_NEAR(VelFromZero(c.target, c.maxVel), r.s.mJVel[c.joint], 1e-5f) << c.name;
+        EXPECT_NEAR(CalculateVelFn(c.start, c.target, c.maxVel), r.s.mJVel[c.joint], 1e-5f) << c.name;
     }
 
     // the head moves only in the final phases

@@ -151,6 +151,72 @@ TEST(Kick, TransitionsThatWaitOnAPose)
     }
 }
 
+TEST(Kick, PhasePoses)
+{
+    // each phase run for one cycle from its start, every joint sensed at
+    // start; joints as computed, before the mirror
+    struct Case
+    {
+        const char* name;
+        int k;
+        K::TPhase phase;
+        JointID joint;
+        float start, target, maxVel;
+    } cases[] = {
+        {"crouch, slow knee", 1, K::DESCEND_BODY, JID_LLEG_4, 0, -DESCEND_KNEE_ANGLE, 0.2f * 65.2445f},
+        {"slow descent hip", 1, K::DESCEND_BODY_SLOW, JID_RLEG_3, 0, DESCEND_HIP_ANGLE, 39.5973f},
+        {"lean roll", 1, K::LEAN, JID_LLEG_2, 0, -13, 100},
+        {"lean yaw, left foot", -1, K::LEAN, JID_RLEG_6, 0, -13, 100},
+        {"lean for turn knee", 2, K::LEANFORTURN, JID_RLEG_4, 0, -DESCEND_KNEE_ANGLE, 100},
+        {"leg back: standing hip", 1, K::MOVE_BACK_LEG, JID_LLEG_3, 0, 9.5973015f, 100},
+        {"leg back: standing knee", 1, K::MOVE_BACK_LEG, JID_LLEG_4, 0, -8.244499f, 100},
+        {"leg back: standing ankle", 1, K::MOVE_BACK_LEG, JID_LLEG_5, 0, 20.647202f, 100},
+        {"leg back: kicking hip", 1, K::MOVE_BACK_LEG, JID_RLEG_3, 0, 65, 100},
+        {"leg back: kicking knee", 1, K::MOVE_BACK_LEG, JID_RLEG_4, -50, -110, 100},
+        {"leg back: kicking ankle", 1, K::MOVE_BACK_LEG, JID_RLEG_5, 0, -45, 100},
+        {"leg back: yaw", -1, K::MOVE_BACK_LEG, JID_LLEG_6, 0, -13, 100},
+        {"leg back: arm roll", 1, K::MOVE_BACK_LEG, JID_LARM_2, 30, 0, 100},
+        {"leg back: elbow", 1, K::MOVE_BACK_LEG, JID_RARM_4, 30, 0, 100},
+        {"swing: standing roll", 1, K::SWING, JID_LLEG_2, 30, 0, 100},
+        {"swing: kicking roll", 1, K::SWING, JID_RLEG_2, 0, -13, 100},
+        {"swing: standing hip", 1, K::SWING, JID_LLEG_3, 0, 0.5973015f, 100},
+        {"swing: standing knee", 1, K::SWING, JID_LLEG_4, 0, -25.2445f, 100},
+        {"swing: standing ankle", 1, K::SWING, JID_LLEG_5, 0, 25.647202f, 100},
+        {"swing: yaw", 1, K::SWING, JID_RLEG_6, 0, 13, 100},
+        {"get back: kicking hip", 1, K::GET_BACK, JID_RLEG_3, -60, 56.0302f, 56.0302f},
+        {"get back: kicking knee", 1, K::GET_BACK, JID_RLEG_4, 60, -103.83f, 103.83f},
+        {"get back: kicking ankle", 1, K::GET_BACK, JID_RLEG_5, -60, 57.8003f, 57.8003f},
+        {"get back: standing knee", 1, K::GET_BACK, JID_LLEG_4, 0, -DESCEND_KNEE_ANGLE, 100},
+        {"get back: roll", 1, K::GET_BACK, JID_RLEG_2, 0, -13, 100},
+        {"get back: yaw", 1, K::GET_BACK, JID_LLEG_6, 0, 13, 100},
+        {"turn: roll", 2, K::TURN, JID_LLEG_2, 30, 0, 100},
+        {"turn: knee", 2, K::TURN, JID_RLEG_4, 0, -69.2445f, 100},
+        {"turn: ankle", 2, K::TURN, JID_LLEG_5, 0, 16.647202f, 100},
+        {"turn: yaw", 2, K::TURN, JID_RLEG_6, 30, 0, 100},
+        {"stance: hip yaw", 2, K::CHANGESTAND, JID_RLEG_1, -40, -45, 10},
+        {"stance: roll", 2, K::CHANGESTAND, JID_RLEG_2, 15, 19.5f, 10},
+        {"stance: roll, left foot", -2, K::CHANGESTAND, JID_LLEG_2, -15, -19.5f, 10},
+        {"stance: standing hip", 2, K::CHANGESTAND, JID_LLEG_3, 35, DESCEND_HIP_ANGLE, 10},
+        {"stance: kicking hip", 2, K::CHANGESTAND, JID_RLEG_3, 15, 19.597301f, 10},
+        {"stance: standing knee", 2, K::CHANGESTAND, JID_LLEG_4, -60, -DESCEND_KNEE_ANGLE, 10},
+        {"stance: kicking knee", 2, K::CHANGESTAND, JID_RLEG_4, -80, -85.2445f, 10},
+        {"stance: standing ankle", 2, K::CHANGESTAND, JID_LLEG_5, 30, DESCEND_ANKLE_ANGLE, 10},
+        {"stance: kicking ankle", 2, K::CHANGESTAND, JID_RLEG_5, 25, 28.647202f, 10},
+        {"stance: yaw", 2, K::CHANGESTAND, JID_RLEG_6, -15, -19.5f, 10},
+    };
+    for (const Case& c : cases)
+    {
+        SkillRig<Kick> r;
+        r.s.SetParam(c.k);
+        r.AllAngles(c.start);
+        r.s.mPhase = c.phase;
+        r.s.StartCycle();
+        r.s.Execute();
+        ASSERT_EQ(c.phase, r.s.mPhase) << c.name;
+        EXPECT_NEAR(CalculateVelFn(c.start, c.target, c.maxVel), r.s.mJVel[c.joint], 1e-5f) << c.name;
+    }
+}
+
 TEST(Kick, WholeKicksAndDoneRule)
 {
     struct Case
