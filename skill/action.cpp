@@ -194,6 +194,16 @@ void Action::DescendBody(float decay)
     CalculateVel(JID_RLEG_6, 0, 10);
 }
 
+void Action::LiftRightLeg()
+{
+    CalculateVel(JID_LLEG_3, DESCEND_HIP_ANGLE, 100);
+    CalculateVel(JID_LLEG_4, -DESCEND_KNEE_ANGLE, 100);
+    CalculateVel(JID_LLEG_5, DESCEND_ANKLE_ANGLE, 100);
+    CalculateVel(JID_RLEG_3, 56.0302f, 56.0302f);
+    CalculateVel(JID_RLEG_4, -103.83f, 103.83f);
+    CalculateVel(JID_RLEG_5, 57.8003f, 57.8003f);
+}
+
 bool Action::CalIKJAngle(const salt::Matrix& body, const salt::Matrix& target, bool left)
 {
     float* a = left ? mIKJAngleLeft : mIKJAngleRight;

@@ -94,6 +94,9 @@ public:
     // the other arm joints at most restVel degrees per cycle.
     void HoldArms(float shoulderVel, float restVel);
     void DescendBody(float decay);
+    // Left leg in the crouch, right leg pulled up (hip, knee and ankle
+    // pitch).
+    void LiftRightLeg();
     bool CalIKJAngle(const salt::Matrix& body, const salt::Matrix& target, bool left);
     void TurnNeck(bool flag_only, VisionObject vo);
     salt::Vector2f CalculateLocalVec(const salt::Vector2f& vec);

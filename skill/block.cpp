@@ -78,12 +78,7 @@ void Block::ApplyPose()
     case DESCEND_BODY: DescendBody(1); break;
     case LIFT_LEG:
         for (JointID j : {JID_LLEG_1, JID_RLEG_1, JID_LLEG_2, JID_RLEG_2}) CalculateVel(j, 0, 100);
-        CalculateVel(JID_LLEG_3, DESCEND_HIP_ANGLE, 100);
-        CalculateVel(JID_LLEG_4, -DESCEND_KNEE_ANGLE, 100);
-        CalculateVel(JID_LLEG_5, DESCEND_ANKLE_ANGLE, 100);
-        CalculateVel(JID_RLEG_3, 56.0302f, 56.0302f);
-        CalculateVel(JID_RLEG_4, -103.83f, 103.83f);
-        CalculateVel(JID_RLEG_5, 57.8003f, 57.8003f);
+        LiftRightLeg();
         CalculateVel(JID_RLEG_6, 0, 100);
         CalculateVel(JID_LLEG_6, 0, 100);
         break;

@@ -169,12 +169,7 @@ void Kick::ApplyPose()
         CalculateVel(JID_RLEG_2, -lean, 100);
         CalculateVel(JID_LLEG_6, lean, 100);
         CalculateVel(JID_RLEG_6, lean, 100);
-        CalculateVel(JID_LLEG_3, DESCEND_HIP_ANGLE, 100);
-        CalculateVel(JID_LLEG_4, -DESCEND_KNEE_ANGLE, 100);
-        CalculateVel(JID_LLEG_5, DESCEND_ANKLE_ANGLE, 100);
-        CalculateVel(JID_RLEG_3, 56.0302f, 56.0302f);
-        CalculateVel(JID_RLEG_4, -103.83f, 103.83f);
-        CalculateVel(JID_RLEG_5, 57.8003f, 57.8003f);
+        LiftRightLeg();
         break;
     case TURN:
         CalculateVel(JID_LLEG_1, -65, 100);
