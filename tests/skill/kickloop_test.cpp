@@ -132,9 +132,6 @@ TEST(KickLoop, KickChallengeRunsEveryPhaseToItsEnd)
         SCOPED_TRACE(c.what);
         const KickOutcome r = RunKickChallenge(c.k);
         ASSERT_TRUE(r.commandsOk);
-        std::cerr << "DBG " << c.what << " up " << r.takenUp << " done " << r.done << " push " << r.maxPushing << r.pushingJoint << " hips " << r.maxLeftHip << " " << r.maxRightHip << " roll " << r.leanLeftRoll << " " << r.leanRightRoll << ":";
-        for (auto& x : r.runs) std::cerr << " " << x.first << "x" << x.second;
-        std::cerr << "\n";
         // taken up in the first play-on cycle
         EXPECT_EQ(49, r.takenUp);
         ASSERT_GT(r.done, 0) << "never done";
@@ -165,4 +162,33 @@ TEST(KickLoop, KickChallengeRunsEveryPhaseToItsEnd)
         EXPECT_NEAR(lean, r.leanLeftRoll, 0.5f);
         EXPECT_NEAR(lean, r.leanRightRoll, 0.5f);
     }
+}
+
+// Every pose met with the joints at their stops: none asks for an angle
+// beyond a stop. The swing is left out: its fixed speeds drive the kicking
+// leg toward its stops for the few cycles the swing lasts.
+TEST(KickLoop, NoPoseAsksBeyondAStop)
+{
+    const Kick::TPhase normal[] = {Kick::DESCEND_BODY, Kick::LEAN, Kick::MOVE_BACK_LEG, Kick::GET_BACK,
+                                   Kick::DESCEND_BODY_SLOW};
+    const Kick::TPhase side[] = {Kick::DESCEND_BODY, Kick::LEANFORTURN, Kick::TURN, Kick::CHANGESTAND,
+                                 Kick::DESCEND_BODY_SLOW};
+    for (int k : {1, -1, 2, -2})
+        for (bool upper : {true, false})
+            for (Kick::TPhase p : k == 1 || k == -1 ? normal : side)
+            {
+                SCOPED_TRACE("k " + std::to_string(k) + (upper ? ", upper stops, phase " : ", lower stops, phase ") +
+                             std::to_string(p));
+                SkillRig<Kick> r;
+                r.wm->SetupJointIDMap();
+                r.s.SetParam(k);
+                r.s.mPhase = p;
+                const std::vector<std::string> beyond =
+                    orvextest::PushingAtStops(*r.wm, upper, [&] { return r.Cycle(); });
+                // no pose test passes at the stops: the phase's own pose was met
+                EXPECT_EQ(p, r.s.mPhase);
+                std::string list;
+                for (const std::string& b : beyond) list += b + " ";
+                EXPECT_TRUE(beyond.empty()) << list;
+            }
 }

@@ -4,11 +4,14 @@
 #ifndef TESTS_SKILL_KINEMATICROBOT_H
 #define TESTS_SKILL_KINEMATICROBOT_H
 
+#include "agent/worldmodel.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace orvextest
 {
@@ -44,6 +47,7 @@ public:
     {
         static const std::regex cmd("\\(([a-z]+)([0-9]) ([^ )]+)\\)");
         int count = 0;
+        mPushingNow.clear();
         for (std::sregex_iterator it(cmds.begin(), cmds.end(), cmd), end; it != end; ++it)
         {
             const std::string eff = (*it)[1].str();
@@ -59,6 +63,7 @@ public:
             float& a = mAngle[name];
             const bool pushing = (a >= l.max && vel > 0) || (a <= l.min && vel < 0);
             mPushing[name] = pushing ? mPushing[name] + 1 : 0;
+            if (pushing) mPushingNow.push_back(name);
             if (mPushing[name] > mMaxPushing)
             {
                 mMaxPushing = mPushing[name];
@@ -88,6 +93,13 @@ public:
     }
 
     float Angle(const std::string& name) const { return mAngle.at(name); }
+    // Every joint at its upper or lower stop.
+    void ToStops(bool upper)
+    {
+        for (const JointLimit& l : kLimits) mAngle[l.name] = upper ? l.max : l.min;
+    }
+    // Joints the last commands pushed against their stop.
+    const std::vector<std::string>& PushingNow() const { return mPushingNow; }
     int MaxCyclesPushing() const { return mMaxPushing; }
     // The joint that pushed against a stop longest.
     const std::string& MaxPushingJoint() const { return mMaxPushingJoint; }
@@ -109,7 +121,27 @@ private:
     std::map<std::string, int> mPushing;
     int mMaxPushing = 0;
     std::string mMaxPushingJoint;
+    std::vector<std::string> mPushingNow;
 };
+
+// Joints that one cycle's commands drive past a stop when every joint is
+// sensed at its upper (or lower) stop: a target beyond the stop, whether or
+// not the joint gets there. cycle() runs the skill and gives its commands;
+// wm needs its joint table. Joints whose range exceeds half a turn are left
+// out: from a stop the velocity law takes the short way to a far target.
+template <class Cycle>
+std::vector<std::string> PushingAtStops(WorldModel& wm, bool upper, Cycle cycle)
+{
+    KinematicRobot robot;
+    robot.ToStops(upper);
+    for (const JointLimit& l : kLimits) wm.mHingeJointSenseMap[wm.mJointIDMap[l.name]].angle = upper ? l.max : l.min;
+    robot.Apply(cycle());
+    std::vector<std::string> pushing;
+    for (const JointLimit& l : kLimits)
+        for (const std::string& name : robot.PushingNow())
+            if (name == l.name && l.max - l.min <= 180) pushing.push_back(name);
+    return pushing;
+}
 
 } // namespace orvextest
 
