@@ -29,7 +29,8 @@ struct KickOutcome
     bool settledAtDone = false;
     // the real legs' highest hip pitch from the swing on, degrees
     float maxLeftHip = -1000, maxRightHip = -1000;
-    // the real legs' hip roll at the end of the lean
+    // the real legs' hip roll at the end of the lean (the change of stance
+    // in a side kick)
     float leanLeftRoll = 0, leanRightRoll = 0;
     int maxPushing = 0;
     std::string pushingJoint;
@@ -72,7 +73,8 @@ KickOutcome RunKickChallenge(int k)
             r.takenUp = i;
             if (k != 1) kick->SetParam(k);
         }
-        if (!r.runs.empty() && r.runs.back().first == Kick::LEAN && kick->mPhase != Kick::LEAN)
+        const Kick::TPhase leaning = k == 2 || k == -2 ? Kick::CHANGESTAND : Kick::LEAN;
+        if (!r.runs.empty() && r.runs.back().first == leaning && kick->mPhase != leaning)
         {
             r.leanLeftRoll = wm->GetHingeJointSense(JID_LLEG_2).angle;
             r.leanRightRoll = wm->GetHingeJointSense(JID_RLEG_2).angle;
@@ -105,7 +107,7 @@ struct PhaseSpan
 // Nominal cycles: the crouch from standing about 42 (a fifth of the error
 // a cycle, at most 0.2 of the crouch angle per tenth of a second, to within
 // 0.1 degree), the lean 22, the leg drawn back 17, the swing about 4 at the
-// joints' top speed, the way back about 20 and the slow crouch about 15.
+// joints' top speed, the way back about 20 and the slow crouch about 17.
 TEST(KickLoop, KickChallengeRunsEveryPhaseToItsEnd)
 {
     const PhaseSpan normal[] = {
@@ -150,6 +152,14 @@ TEST(KickLoop, KickChallengeRunsEveryPhaseToItsEnd)
         }
         EXPECT_LE(r.maxPushing, 3) << r.pushingJoint;
 
+        // the legs roll toward the kicking side in the lean (the torso over
+        // the standing leg), the other way by half as much again in a side
+        // kick's change of stance (whose 12 cycles at most 10 degrees a
+        // tenth of a second do not quite get there)
+        const float lean = c.k > 0 ? Kick::KICK_LEAN_ANGLE : -Kick::KICK_LEAN_ANGLE;
+        const float roll = c.sideKick ? 1.5f * lean : -lean;
+        EXPECT_NEAR(roll, r.leanLeftRoll, c.sideKick ? 2.5f : 0.5f);
+        EXPECT_NEAR(roll, r.leanRightRoll, c.sideKick ? 2.5f : 0.5f);
         if (c.sideKick) continue;
         // the kicking leg is the one on the kick's side: its hip passes 89
         // degrees, the standing leg's stays in the crouch
@@ -157,10 +167,6 @@ TEST(KickLoop, KickChallengeRunsEveryPhaseToItsEnd)
         const float standHip = c.k > 0 ? r.maxLeftHip : r.maxRightHip;
         EXPECT_GT(kickHip, 89);
         EXPECT_LT(standHip, 45);
-        // leaning over the standing leg: both hip rolls toward the kicking side
-        const float lean = c.k > 0 ? -Kick::KICK_LEAN_ANGLE : Kick::KICK_LEAN_ANGLE;
-        EXPECT_NEAR(lean, r.leanLeftRoll, 0.5f);
-        EXPECT_NEAR(lean, r.leanRightRoll, 0.5f);
     }
 }
 
