@@ -44,6 +44,8 @@ public:
     static TTacticFunc RoleTactic(RobotRole role);
     // Tactic by uniform number at the other team's kick-in in normal play.
     static TTacticFunc KickInTactic(int unum);
+    // Attack-mode tactic of numbers 1 to 4; none for the others.
+    static TTacticFunc AttackModeTactic(int unum);
 
     Behavior();
     virtual ~Behavior();

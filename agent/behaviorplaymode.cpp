@@ -78,6 +78,11 @@ Behavior::TTacticFunc Behavior::KickInTactic(int unum)
     }
 }
 
+Behavior::TTacticFunc Behavior::AttackModeTactic(int unum)
+{
+    return unum >= 1 && unum <= 4 ? &Tactic::AttackTactic : nullptr;
+}
+
 void Behavior::AdoptTactic(TTacticFunc tactic)
 {
     if (tactic == nullptr)
@@ -106,15 +111,13 @@ void Behavior::BehaviorDebug()
 
 void Behavior::BehaviorPlayOn()
 {
-    const RobotRole role = mOppM->GetMyRole();
     if (mAttackMode != 0)
     {
-        const int unum = mWM->mGameState.unum;
-        AdoptTactic(unum >= 1 && unum <= 4 ? &Tactic::AttackTactic : nullptr);
+        AdoptTactic(AttackModeTactic(mWM->mGameState.unum));
         return;
     }
     // a role without tactic comes only from an unknown uniform number
-    AdoptTactic(RoleTactic(role));
+    AdoptTactic(RoleTactic(mOppM->GetMyRole()));
 }
 
 void Behavior::BehaviorBeforeKickOff() { AttackFormation(); }
@@ -158,10 +161,7 @@ void Behavior::BehaviorKickIn(TTeamIndex ti)
         return;
     }
     const int unum = mWM->mGameState.unum;
-    if (mAttackMode != 0)
-        AdoptTactic(unum >= 1 && unum <= 4 ? &Tactic::AttackTactic : nullptr);
-    else
-        AdoptTactic(KickInTactic(unum));
+    AdoptTactic(mAttackMode != 0 ? AttackModeTactic(unum) : KickInTactic(unum));
 }
 
 void Behavior::GoalKickByMode(TTeamIndex ti)

@@ -102,8 +102,7 @@ bool Tactic::ShouldShoot2()
 bool Tactic::ShouldDribble(float dirAngle)
 {
     const Vector2f stop = mWM->GetBallStopPos();
-    const double a = mWM->FlipView(dirAngle) * (3.14159265358979323846 / 180.0);
-    const Vector2f end = stop + Vector2f(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))) * 2.0f;
+    const Vector2f end = stop + MakeVector2f(mWM->FlipView(dirAngle)) * 2.0f;
 
     const TTeamIndex side = mWM->mGameState.team_index;
     if ((side == TI_LEFT && stop.x() > 4) || (side == TI_RIGHT && stop.x() < -4)) return true;

@@ -3,6 +3,7 @@
 #include "worldmodel.h"
 #include "../skill/action.h"
 #include "../utils/geometry.h"
+#include "../utils/smp_func.h"
 
 #include <cmath>
 #include <iostream>
@@ -16,12 +17,10 @@ namespace
 // for the whole process, shared by every call of Shoot.
 bool kick_flag_distance = false;
 
-bool Finite(const Vector2f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); }
-
 // v, or the forward direction (0, 1) when v has no direction.
 Vector2f Direction(const Vector2f& v)
 {
-    return Finite(v) && v.Length() > 0 ? v : Vector2f(0, 1);
+    return IsFinite(v) && v.Length() > 0 ? v : Vector2f(0, 1);
 }
 
 Vector2f Unit(const Vector2f& v)
@@ -30,15 +29,11 @@ Vector2f Unit(const Vector2f& v)
     return d / d.Length();
 }
 
-float Clamp1(float x) { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
-
-float ToDeg(float rad) { return static_cast<float>(static_cast<double>(rad) * 57.2958); }
-
 // Direction of v counter-clockwise from the torso's x axis, degrees.
 float Heading(const Vector2f& vec)
 {
     const Vector2f v = Direction(vec);
-    const float h = ToDeg(std::acos(Clamp1(v.x() / v.Length())));
+    const float h = Rad2Deg(std::acos(Constrain(v.x() / v.Length(), -1, 1)));
     return v.y() > 0 ? h : -h;
 }
 
@@ -46,7 +41,7 @@ float Heading(const Vector2f& vec)
 float Forward(const Vector2f& vec)
 {
     const Vector2f v = Direction(vec);
-    const float f = ToDeg(std::asin(Clamp1(-v.x() / v.Length())));
+    const float f = Rad2Deg(std::asin(Constrain(-v.x() / v.Length(), -1, 1)));
     if (v.y() < 0) return (f > 0 ? 180.0f : -180.0f) - f;
     return f;
 }
@@ -74,7 +69,7 @@ Approach ApproachBall(const Vector2f& e1, const Vector2f& e2, const Vector2f& b,
     const float A = -a.dv.y(), Bl = a.dv.x();
     const float C = (b.y() + a.dv.y()) * b.x() - (b.x() + a.dv.x()) * b.y();
     Vector2f n = Vector2f(-A * C, -Bl * C) / (A * A + Bl * Bl);
-    if (!Finite(n) || n.Length() == 0) n = Vector2f(0.00001f, 0.00001f);
+    if (!IsFinite(n) || n.Length() == 0) n = Vector2f(0.00001f, 0.00001f);
 
     a.target = b - Unit(a.dv) * back - n / n.Length() * side;
     return a;
@@ -82,9 +77,9 @@ Approach ApproachBall(const Vector2f& e1, const Vector2f& e2, const Vector2f& b,
 
 const ActionPair WalkPair(Vector2f target, Vector2f dir, eWalkToType type, Vector2f errBnd)
 {
-    if (!Finite(target)) target = Vector2f(0, 0);
-    if (!Finite(dir)) dir = Vector2f(0, 1);
-    if (!Finite(errBnd)) errBnd = Vector2f(-4, 4);
+    if (!IsFinite(target)) target = Vector2f(0, 0);
+    if (!IsFinite(dir)) dir = Vector2f(0, 1);
+    if (!IsFinite(errBnd)) errBnd = Vector2f(-4, 4);
     return MAP(ACTION_WALK_TO, WalkToParam(target, 0, dir, type, false, errBnd));
 }
 
@@ -168,7 +163,7 @@ const ActionPair Tactic::Shoot(salt::Vector2f dir1, salt::Vector2f dir2)
     mOppModel->GetBestShootAngles(e1, e2);
     const Approach a = ApproachBall(e1, e2, b, 0.21f, 0.075f);
 
-    if (Finite(a.target))
+    if (IsFinite(a.target))
     {
         const float dist = a.target.Length();
         if (mWM->ReachedDesiredPos && dist < 0.028f) kick_flag_distance = true;
@@ -188,7 +183,7 @@ const ActionPair Tactic::Pass()
     mOppModel->ShouldIPassLeft();
     const Vector2f ball = MakeVector2f(mWM->GetVisionObjectLocalPos(BALL));
     const Vector2f target(ball.x() + 0.18f, ball.y());
-    if (Finite(target) && mWM->ReachedDesiredPos && target.Length() < 0.055f) return MAP(ACTION_KICK, -2);
+    if (IsFinite(target) && mWM->ReachedDesiredPos && target.Length() < 0.055f) return MAP(ACTION_KICK, -2);
     return WalkPair(target, Vector2f(0, 1), WALK_TO_KICK, kErrWindow);
 }
 

@@ -22,8 +22,6 @@ const ActionPair SupportWalk(WorldModel& wm, const Vector2f& p, float h)
 
 bool Within5cm(const Vector2f& a, const Vector2f& b) { return static_cast<double>((a - b).Length()) < 0.05; }
 
-bool Same(const Vector2f& a, const Vector2f& b) { return a.x() == b.x() && a.y() == b.y(); }
-
 struct GoalKickRow
 {
     TPlayMode mode;
@@ -81,8 +79,8 @@ const ActionPair Tactic::SubAttack()
 
     const Vector2f second = mOppModel->GetMateSecondNearBallPos();
     const Vector2f third = mOppModel->GetMateThirdNearBallPos();
-    if (Within5cm(my, second) && !((third - t).Length() > (my - t).Length())) t = Same(t, a) ? b : a;
-    if (Within5cm(my, third) && !((second - t).Length() > (my - t).Length())) t = Same(t, a) ? b : a;
+    if (Within5cm(my, second) && !((third - t).Length() > (my - t).Length())) t = t == a ? b : a;
+    if (Within5cm(my, third) && !((second - t).Length() > (my - t).Length())) t = t == a ? b : a;
 
     return SupportWalk(*mWM, t, h);
 }
@@ -105,10 +103,10 @@ const ActionPair Tactic::GoalKickTactic()
     const Vector2f third = mOppModel->GetMateThirdNearBallPos();
     const bool firstRow = row == &kGoalKickRows[0];
 
-    const bool isFirst = firstRow ? Within5cm(my, first) : Same(my, first);
+    const bool isFirst = firstRow ? Within5cm(my, first) : my == first;
     if (isFirst) return row->own ? AttackTactic() : SupportWalk(*mWM, row->n, row->heading);
 
-    const bool isSecond = firstRow ? Within5cm(my, second) : Same(my, second);
+    const bool isSecond = firstRow ? Within5cm(my, second) : my == second;
     const Vector2f& other = isSecond ? third : second;
     const float myDist = (my - row->p1).Length();
     if ((other - row->p1).Length() < myDist) return SupportWalk(*mWM, row->p2, row->heading);

@@ -46,10 +46,6 @@ salt::Matrix JointMatrix(ChainAxis axis, float q)
     return salt::Matrix::GetIdentity();
 }
 
-bool IsFinite(const salt::Vector3f& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 } // namespace
 
 // Joint angle in radians; a reading that is not a number counts as 0.
@@ -78,26 +74,40 @@ void WorldModel::UpdateBodyPartsFromTorso()
     }
 }
 
-salt::Vector3f WorldModel::GetCameraLocalPos()
+namespace
 {
-    const JointAnchor& head2 = mJointAnchorMap[JID_HEAD_2];
-    const JointAnchor& head1 = mJointAnchorMap[JID_HEAD_1];
-    const salt::Matrix rz = salt::Matrix::RotationZ(JointRad(*this, JID_HEAD_1));
-    const salt::Matrix rxz = salt::Matrix::RotationX(JointRad(*this, JID_HEAD_2)) * rz;
-    return rxz.Rotate(head2.rel2) + rz.Rotate(head2.rel1) + head1.rel1;
+// The camera's frame in the torso frame; here the first head joint turns
+// about z and the second about x.
+struct HeadFrame
+{
+    salt::Matrix rxz;
+    salt::Vector3f rel2;
+    salt::Vector3f offset;
+
+    // A point given in the camera frame, in the torso frame.
+    salt::Vector3f ToTorso(const salt::Vector3f& v) const { return rxz.Rotate(v + rel2) + offset; }
+};
+
+HeadFrame MakeHeadFrame(WorldModel& wm)
+{
+    const WorldModel::JointAnchor& head2 = wm.mJointAnchorMap[JID_HEAD_2];
+    const WorldModel::JointAnchor& head1 = wm.mJointAnchorMap[JID_HEAD_1];
+    const salt::Matrix rz = salt::Matrix::RotationZ(JointRad(wm, JID_HEAD_1));
+    HeadFrame f;
+    f.rxz = salt::Matrix::RotationX(JointRad(wm, JID_HEAD_2)) * rz;
+    f.rel2 = head2.rel2;
+    f.offset = rz.Rotate(head2.rel1) + head1.rel1;
+    return f;
 }
+} // namespace
+
+salt::Vector3f WorldModel::GetCameraLocalPos() { return MakeHeadFrame(*this).ToTorso(salt::Vector3f(0, 0, 0)); }
 
 void WorldModel::CalculateVisionObjectLocalPos()
 {
     if (!receive_vision_info) return;
 
-    const JointAnchor& head2 = mJointAnchorMap[JID_HEAD_2];
-    const JointAnchor& head1 = mJointAnchorMap[JID_HEAD_1];
-    // Here the first head joint turns about z and the second about x.
-    const salt::Matrix rz = salt::Matrix::RotationZ(JointRad(*this, JID_HEAD_1));
-    const salt::Matrix rxz = salt::Matrix::RotationX(JointRad(*this, JID_HEAD_2)) * rz;
-    const salt::Vector3f offset = rz.Rotate(head2.rel1) + head1.rel1;
-
+    const HeadFrame head = MakeHeadFrame(*this);
     for (int i = 0; i < 99; ++i)
     {
         VisionSense& sense = mVisionSenseMap[VisionObject(i)];
@@ -111,7 +121,7 @@ void WorldModel::CalculateVisionObjectLocalPos()
         const float d = static_cast<float>(sense.distance);
         const salt::Vector3f v(d * std::cos(ph) * std::cos(th), d * std::cos(ph) * std::sin(th), d * std::sin(ph));
 
-        const salt::Vector3f local = rxz.Rotate(v + head2.rel2) + offset;
+        const salt::Vector3f local = head.ToTorso(v);
         if (IsFinite(local)) sense.localPos = local;
     }
 }

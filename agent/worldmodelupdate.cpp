@@ -2,17 +2,9 @@
 #include "worldmodel.h"
 #include "../framework/zeitgeist/logserver.h"
 #include "../framework/zeitgeist/scriptserver.h"
+#include "../utils/geometry.h"
 #include <cmath>
 #include <iostream>
-
-namespace
-{
-bool IsFinite(const salt::Vector3f& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
-
-} // namespace
 
 void WorldModel::Update(const std::string& message)
 {

@@ -5,6 +5,7 @@
 #include "../framework/zeitgeist/node.h"
 #include "../utils/agentdir.h"
 #include "../utils/anglewrap.h"
+#include "../utils/geometry.h"
 #include "../utils/kinematics.h"
 
 #include <climits>
@@ -209,7 +210,8 @@ bool Action::CalIKJAngle(const salt::Matrix& body, const salt::Matrix& target, b
     float* a = left ? mIKJAngleLeft : mIKJAngleRight;
     int first = left ? JID_LLEG_1 : JID_RLEG_1;
     for (int i = 0; i < 6; ++i) a[i] = static_cast<float>(mJAngle[first + 2 * i] * 0.017453292519943295);
-    if (!mIK->IK_leg(body, target, a, left))
+    // a solution with an angle that is not finite counts as failed
+    if (!mIK->IK_leg(body, target, a, left) || !AllFinite(a, 6))
     {
         std::cout << "(Action) CalIKJAngle failed!" << std::endl;
         return false;

@@ -165,37 +165,31 @@ void GetUp::HelpLay(eFallDir dir)
         }
         else
         {
-            CalculateVel(JID_LARM_1, -15, 100);
-            CalculateVel(JID_RARM_1, -15, 100);
-            for (JointID j : {JID_LARM_2, JID_RARM_2, JID_LARM_3, JID_RARM_3, JID_LARM_4, JID_RARM_4})
-                CalculateVel(j, 0, 100);
+            StraightArms(-15);
         }
     }
-    else if (dir == FALL_LEFT)
+    else if (dir == FALL_LEFT || dir == FALL_RIGHT)
     {
-        CalculateVel(JID_LARM_2, 95, 100);
-        CalculateVel(JID_RARM_2, -90, 100);
-        CalculateVel(JID_RARM_1, -90, 100);
-        CalculateVel(JID_LARM_1, -90, 100);
-        CalculateVel(JID_RLEG_3, -20, 100);
-        CalculateVel(JID_RLEG_4, -30, 100);
-    }
-    else if (mFallDir == FALL_RIGHT)
-    {
-        CalculateVel(JID_RARM_2, -95, 100);
-        CalculateVel(JID_LARM_2, 90, 100);
+        // the arm on the lower side reaches out further, the upper leg bends
+        const bool left = dir == FALL_LEFT;
+        CalculateVel(JID_LARM_2, left ? 95 : 90, 100);
+        CalculateVel(JID_RARM_2, left ? -90 : -95, 100);
         CalculateVel(JID_LARM_1, -90, 100);
         CalculateVel(JID_RARM_1, -90, 100);
-        CalculateVel(JID_LLEG_3, -20, 100);
-        CalculateVel(JID_LLEG_4, -30, 100);
+        CalculateVel(left ? JID_RLEG_3 : JID_LLEG_3, -20, 100);
+        CalculateVel(left ? JID_RLEG_4 : JID_LLEG_4, -30, 100);
     }
     else
     {
-        CalculateVel(JID_LARM_1, -70, 100);
-        CalculateVel(JID_RARM_1, -70, 100);
-        for (JointID j : {JID_LARM_2, JID_RARM_2, JID_LARM_3, JID_RARM_3, JID_LARM_4, JID_RARM_4})
-            CalculateVel(j, 0, 100);
+        StraightArms(-70);
     }
+}
+
+void GetUp::StraightArms(float shoulderPitch)
+{
+    CalculateVel(JID_LARM_1, shoulderPitch, 100);
+    CalculateVel(JID_RARM_1, shoulderPitch, 100);
+    for (JointID j : {JID_LARM_2, JID_RARM_2, JID_LARM_3, JID_RARM_3, JID_LARM_4, JID_RARM_4}) CalculateVel(j, 0, 100);
 }
 
 void GetUp::LayDown() { ApplyKeyPose(*this, kLayDown); }

@@ -57,6 +57,8 @@ protected:
     void NextPhase();
     void LayDown();
     void HelpLay(eFallDir dir);
+    // Arms straight, shoulders at the given pitch.
+    void StraightArms(float shoulderPitch);
     void Seat();
     void SeatM();
     void GetUpAB();

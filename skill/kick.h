@@ -33,7 +33,6 @@ public:
     Kick();
     virtual ~Kick() {}
 
-    void OnLink() override { Action::OnLink(); }
     void Execute() override;
     // Takes the int k: k >= 0 right foot, k < 0 left foot, |k| = 2 side kick.
     void SetParam(boost::any param) override;

@@ -15,13 +15,6 @@ const double kCycle = 0.02;
 const double kTimeSlack = 0.00001;
 
 bool InWindow(double t, double from, double to) { return t >= from - kTimeSlack && t <= to + kTimeSlack; }
-
-bool AllFinite(const float* v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
-}
 } // namespace
 
 Walk::Walk()
@@ -66,12 +59,9 @@ void Walk::CommandLeg(bool left)
 
 void Walk::ApplyTrajectory(bool lefthold)
 {
-    // A solution with a non-finite angle counts as failed: no NaN goes out.
     if (!CalIKJAngle(mTorsoMatrix, mHoldFootMatrix, lefthold)) return;
-    if (!AllFinite(lefthold ? mIKJAngleLeft : mIKJAngleRight, 6)) return;
     CommandLeg(lefthold);
     if (!CalIKJAngle(mTorsoMatrix, mMoveFootMatrix, !lefthold)) return;
-    if (!AllFinite(lefthold ? mIKJAngleRight : mIKJAngleLeft, 6)) return;
     CommandLeg(!lefthold);
 }
 
@@ -84,6 +74,12 @@ bool Walk::PrepareReached()
     if (!CalIKJAngle(mTorsoMatrix, mMoveFootMatrix, false)) return false;
     return std::fabs(mJAngle[JID_LLEG_4] - mIKJAngleLeft[3] * kRadToDeg) < 1.5 &&
            std::fabs(mJAngle[JID_RLEG_4] - mIKJAngleRight[3] * kRadToDeg) < 1.5;
+}
+
+bool Walk::StepDone(const Trajectory& traj) const
+{
+    return (mPhase == FIRST_STEP && mPhaseCycle >= CycleCount(traj.GetTs())) ||
+           (mPhase == NORMAL_STEP && mPhaseCycle >= 2 * CycleCount(traj.GetTc()) - 1);
 }
 
 void Walk::Walking()
@@ -101,9 +97,7 @@ void Walk::Walking()
         mPhaseCycle = 0;
         mPhaseStartCycle = CurrentCycle();
     }
-    const bool stepDone = (mPhase == FIRST_STEP && mPhaseCycle >= CycleCount(traj->GetTs())) ||
-                          (mPhase == NORMAL_STEP && mPhaseCycle >= 2 * CycleCount(traj->GetTc()) - 1);
-    if (stepDone)
+    if (StepDone(*traj))
     {
         mPhase = NORMAL_STEP;
         mPhaseStartCycle = CurrentCycle();
@@ -128,8 +122,7 @@ void Walk::Stop()
         return;
     }
     mSlowGain = 0.2f;
-    if ((mPhase == FIRST_STEP && mPhaseCycle >= CycleCount(traj->GetTs())) ||
-        (mPhase == NORMAL_STEP && mPhaseCycle >= 2 * CycleCount(traj->GetTc()) - 1))
+    if (StepDone(*traj))
     {
         mPhase = LAST_STEP;
         ++mTotalStep;
@@ -141,7 +134,6 @@ void Walk::Stop()
         mPhase = STOP;
         mPhaseCycle = 0;
         mPhaseStartCycle = CurrentCycle();
-        mIsDone = true;
     }
     if (mPhase == STOP) mIsDone = true;
 }

@@ -55,6 +55,8 @@ protected:
     void SendStepParams(float lateral, float forward, float tc, float td, float tm, float xed, float xsd, float hao,
                         float turn);
     int CurrentCycle() const;
+    // The first or a normal step has run its cycles.
+    bool StepDone(const Trajectory& traj) const;
 
 public:
     zeitgeist::CachedPath<Trajectory> mTrajectory;

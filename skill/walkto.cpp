@@ -37,9 +37,6 @@ float NearerSide(float y)
     return std::fabs(a) <= std::fabs(b) ? a : b;
 }
 
-bool Finite(const salt::Vector2f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); }
-
-salt::Vector2f Flat(const salt::Vector3f& v) { return salt::Vector2f(v.x(), v.y()); }
 } // namespace
 
 WalkTo::WalkTo()
@@ -57,7 +54,7 @@ const WalkToParam* WalkTo::TakeParam(const boost::any& param)
         GetLog()->Error() << "ERROR:  (WalkTo) bad_any_cast!\n";
         return nullptr;
     }
-    if (!Finite(p->TgtPnt) || !std::isfinite(p->DirAng) || !Finite(p->DirVec) || !Finite(p->ErrBnd))
+    if (!IsFinite(p->TgtPnt) || !std::isfinite(p->DirAng) || !IsFinite(p->DirVec) || !IsFinite(p->ErrBnd))
     {
         GetLog()->Error() << "ERROR:  (WalkTo) target or direction not finite!\n";
         return nullptr;
@@ -69,7 +66,6 @@ void WalkTo::SetParam(boost::any param)
 {
     const WalkToParam* p = TakeParam(param);
     if (p == nullptr) return;
-    mParam = *p;
     mIsDone = false;
     mPhase = PREPARE;
     mPhaseTime = 0;
@@ -94,7 +90,6 @@ void WalkTo::ResetTarget(boost::any param)
 {
     const WalkToParam* p = TakeParam(param);
     if (p == nullptr) return;
-    mParam = *p;
     mTargetPoint = p->TgtPnt;
     if (p->UseWorldInf)
     {
@@ -210,7 +205,7 @@ void WalkTo::UpdateWalkState()
     if (mWalkingCounter < 0) mWalkingCounter = 0;
 
     const salt::Vector2f me = mWM->GetMyPos2f();
-    const salt::Vector2f ball = Flat(mWM->GetBallPos(0));
+    const salt::Vector2f ball = MakeVector2f(mWM->GetBallPos(0));
     const float body = NormalizeAngleDeg(mWM->GetRobotPartRotation(PART_BODY, 2) + 90);
     const float flipBody = mWM->FlipView(body);
 
@@ -360,7 +355,7 @@ void WalkTo::ExecuteForward()
 void WalkTo::ExecuteDribble()
 {
     if (mPhase == PREPARE) return;
-    const float dis = (Flat(mWM->GetBallPos(0)) - mWM->GetMyPos2f()).Length();
+    const float dis = (MakeVector2f(mWM->GetBallPos(0)) - mWM->GetMyPos2f()).Length();
     mDeltaLocalY = Limit(mDeltaLocalY, 0.02f);
     mDeltaAngle = Limit(mDeltaAngle, 3);
     ExecuteFastSpeed(dis + 1);

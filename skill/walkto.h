@@ -47,9 +47,6 @@ protected:
     void Brake();
 
 public:
-    // the last parameter taken
-    WalkToParam mParam;
-
     salt::Vector2f mTargetPoint;
     float mTargetDirAng;
     salt::Vector2f mTargetDirVec;

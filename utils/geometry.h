@@ -13,6 +13,21 @@ inline salt::Vector2f MakeVector2f(const salt::Vector3f& v)
     return salt::Vector2f(v.x(), v.y());
 }
 
+inline bool IsFinite(const salt::Vector2f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); }
+
+inline bool IsFinite(const salt::Vector3f& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+// Every one of the n values is finite.
+inline bool AllFinite(const float* v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
 // Unit vector at angleDeg, counter-clockwise from +x.
 inline salt::Vector2f MakeVector2f(float angleDeg)
 {

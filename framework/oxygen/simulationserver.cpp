@@ -18,6 +18,7 @@ void OnSigInt(int) { gSigInt = 1; }
 
 // Signals that end the run after the current cycle.
 const int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kQuitSignalCount = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
 
 // The embedded interpreter leaves handlers on these that only queue the
 // signal for script code, which no longer runs once the loop starts.
@@ -77,11 +78,11 @@ boost::shared_ptr<GameControlServer> SimulationServer::GetGameControlServer() co
 void SimulationServer::Run(int, char**)
 {
     struct sigaction sa;
-    struct sigaction old[3];
+    struct sigaction old[kQuitSignalCount];
     sa.sa_handler = OnSigInt;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0; // no restart: a wait on the server link returns
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
+    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
     for (int sig : kDefaultSignals) SetDisposition(sig, SIG_DFL);
     for (int sig : kIgnoredSignals) SetDisposition(sig, SIG_IGN);
     gSigInt = 0;
@@ -125,7 +126,7 @@ void SimulationServer::Run(int, char**)
     }
 
     for (auto& n : controls()) n->DoneSimulation();
-    for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &old[i], nullptr);
+    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &old[i], nullptr);
 }
 
 void CLASS(SimulationServer)::DefineClass() { DEFINE_BASECLASS(zeitgeist/Node); }

@@ -181,8 +181,8 @@ TEST(ThinkStep, BeamDropsAnySkillButTheWalk)
 
     // after kick-off the walk challenge walks to (-1, 0) in the world frame
     a.Step(1, "PlayOn");
-    EXPECT_EQ(-1, a.walkto->mParam.TgtPnt.x());
-    EXPECT_TRUE(a.walkto->mParam.UseWorldInf);
+    EXPECT_EQ(-1, a.walkto->mTargetPoint.x());
+    EXPECT_TRUE(a.walkto->mUseWorldInf);
 }
 
 TEST(Formation, BeamOnlyWhenFarAndWalkAlways)

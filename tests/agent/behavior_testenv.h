@@ -38,6 +38,13 @@ struct BehaviorAgent
     }
     ~BehaviorAgent() { app.GetLog()->RemoveStream(&log); }
 
+    // Log lines no longer reach the console (errors still reach log).
+    void Quiet()
+    {
+        app.GetLog()->RemoveStream(&std::cout);
+        app.GetLog()->RemoveStream(&std::cerr);
+    }
+
     template <class T>
     boost::shared_ptr<T> Node(const std::string& name)
     {

@@ -8,6 +8,7 @@
 #include "skill/action.h"
 #include "tests/agent/oppmodel_testutil.h"
 #include "tests/support/capture.h"
+#include "utils/geometry.h"
 
 #include <boost/any.hpp>
 #include <cmath>
@@ -94,13 +95,11 @@ inline int KickOf(const ActionPair& p)
     return *k;
 }
 
-inline bool FiniteVec(const Vector2f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()); }
-
 // Every number a pair carries is finite.
 inline bool FinitePair(const ActionPair& p)
 {
     if (const WalkToParam* w = boost::any_cast<WalkToParam>(&p.second))
-        return FiniteVec(w->TgtPnt) && FiniteVec(w->DirVec) && FiniteVec(w->ErrBnd) && std::isfinite(w->DirAng);
+        return IsFinite(w->TgtPnt) && IsFinite(w->DirVec) && IsFinite(w->ErrBnd) && std::isfinite(w->DirAng);
     if (const float* f = boost::any_cast<float>(&p.second)) return std::isfinite(*f);
     return boost::any_cast<int>(&p.second) != nullptr;
 }

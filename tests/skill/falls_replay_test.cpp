@@ -2,7 +2,7 @@
 #include "agent/behavior.h"
 #include "agent/worldmodel.h"
 #include "skill/getup.h"
-#include "tests/framework/oxygen_testapp.h"
+#include "tests/agent/behavior_testenv.h"
 #include "tests/support/jsonline.h"
 #include "tests/support/testdata.h"
 
@@ -55,13 +55,11 @@ struct FallOutcome
 FallOutcome ReplayFall(const std::vector<FallSample>& all, int stream, int seg)
 {
     FallOutcome r;
-    OxygenTestApp env;
-    env.app->GetLog()->RemoveStream(&std::cout);
-    env.app->GetLog()->RemoveStream(&std::cerr);
-    auto node = [&](const char* name) { return env.Core()->Get(std::string("/sys/server/orvex1/") + name); };
-    boost::shared_ptr<Behavior> bh = boost::dynamic_pointer_cast<Behavior>(node("behavior"));
-    boost::shared_ptr<WorldModel> wm = boost::dynamic_pointer_cast<WorldModel>(node("worldmodel"));
-    boost::shared_ptr<GetUp> getup = boost::dynamic_pointer_cast<GetUp>(node("getup"));
+    BehaviorAgent a;
+    a.Quiet();
+    const boost::shared_ptr<Behavior> bh = a.bh;
+    const boost::shared_ptr<WorldModel> wm = a.wm;
+    const boost::shared_ptr<GetUp> getup = a.getup;
     bh->mChallengeType = Behavior::eNONE;
 
     std::ostringstream out;

@@ -4,7 +4,7 @@
 #include "agent/behavior.h"
 #include "agent/worldmodel.h"
 #include "skill/getup.h"
-#include "tests/framework/oxygen_testapp.h"
+#include "tests/agent/behavior_testenv.h"
 #include "tests/skill/kinematicrobot.h"
 #include "tests/skill/skillrig.h"
 #include "tests/support/capture.h"
@@ -56,15 +56,13 @@ struct GetUpOutcome
 GetUpOutcome RunGetUp(float rx, float ry, bool feetBack)
 {
     GetUpOutcome r;
-    OxygenTestApp env;
-    auto node = [&](const std::string& name) { return env.Core()->Get("/sys/server/orvex1/" + name); };
-    boost::shared_ptr<Behavior> bh = boost::dynamic_pointer_cast<Behavior>(node("behavior"));
-    boost::shared_ptr<WorldModel> wm = boost::dynamic_pointer_cast<WorldModel>(node("worldmodel"));
-    boost::shared_ptr<GetUp> getup = boost::dynamic_pointer_cast<GetUp>(node("getup"));
+    BehaviorAgent a;
+    const boost::shared_ptr<Behavior> bh = a.bh;
+    const boost::shared_ptr<WorldModel> wm = a.wm;
+    const boost::shared_ptr<GetUp> getup = a.getup;
     if (!bh || !wm || !getup) return r;
     bh->mChallengeType = Behavior::eKICK;
-    env.app->GetLog()->RemoveStream(&std::cout);
-    env.app->GetLog()->RemoveStream(&std::cerr);
+    a.Quiet();
     orvextest::Capture quiet;
 
     const std::vector<std::string> recorded = ReadTestDataLines("perception-playon-start.txt");

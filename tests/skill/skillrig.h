@@ -4,6 +4,7 @@
 
 #include "agent/worldmodel.h"
 #include "skill/action.h"
+#include "utils/geometry.h"
 
 #include <boost/shared_ptr.hpp>
 #include <cmath>
@@ -75,12 +76,5 @@ struct SkillRig
 
 // Velocity of a joint at angle 0 driven toward target with at most maxVel.
 inline float VelFromZero(float target, float maxVel) { return CalculateVelFn(0, target, maxVel); }
-
-inline bool AllFinite(const float* v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
-    return true;
-}
 
 #endif

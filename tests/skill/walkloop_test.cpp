@@ -4,7 +4,7 @@
 #include "agent/behavior.h"
 #include "agent/worldmodel.h"
 #include "skill/walkto.h"
-#include "tests/framework/oxygen_testapp.h"
+#include "tests/agent/behavior_testenv.h"
 #include "tests/skill/kinematicrobot.h"
 #include "tests/support/capture.h"
 #include "tests/support/testdata.h"
@@ -42,17 +42,15 @@ salt::Vector3f Relative(const salt::Matrix& a, const salt::Matrix& b) { return a
 
 TEST(WalkLoop, WalkChallengeStepsAlongTheTrajectory)
 {
-    OxygenTestApp env;
-    ASSERT_TRUE(env.started);
-    ASSERT_TRUE(env.imported);
-    auto node = [&](const std::string& name) { return env.Core()->Get("/sys/server/orvex1/" + name); };
-    boost::shared_ptr<Behavior> bh = boost::dynamic_pointer_cast<Behavior>(node("behavior"));
-    boost::shared_ptr<WorldModel> wm = boost::dynamic_pointer_cast<WorldModel>(node("worldmodel"));
-    boost::shared_ptr<WalkTo> walk = boost::dynamic_pointer_cast<WalkTo>(node("walkto"));
+    BehaviorAgent a;
+    ASSERT_TRUE(a.env.started);
+    ASSERT_TRUE(a.env.imported);
+    const boost::shared_ptr<Behavior> bh = a.bh;
+    const boost::shared_ptr<WorldModel> wm = a.wm;
+    const boost::shared_ptr<WalkTo> walk = a.walkto;
     ASSERT_TRUE(bh && wm && walk);
     bh->mChallengeType = Behavior::eWALK;
-    env.app->GetLog()->RemoveStream(&std::cout);
-    env.app->GetLog()->RemoveStream(&std::cerr);
+    a.Quiet();
 
     const std::vector<std::string> recorded = ReadTestDataLines("perception-playon-start.txt");
     ASSERT_EQ(200u, recorded.size());
