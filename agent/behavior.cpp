@@ -23,7 +23,7 @@ namespace
 } // namespace
 
 Behavior::Behavior()
-    : mCycle(0), saycycle(0), mChallengeType(eNONE), mBeamFlag(false), mAttackMode(0)
+    : mCycle(0), saycycle(0), mChallengeType(eNONE), mBeamFlag(false), mAttackMode(0), mFallGetUp(false)
 {
 }
 
@@ -98,21 +98,26 @@ std::string Behavior::Think(const std::string& msg)
         mBeamFlag = false;
     }
 
-    float force = mWM->GetStandForce();
-    if (force < 10 && mActionType != ACTION_BLOCK)
+    // A fall overrides the behaviour's request until the get-up it starts
+    // reports done; the request itself is kept for afterwards.
+    const float force = mWM->GetStandForce();
+    const bool fallen = force < 10 && mActionType != ACTION_BLOCK;
+    if (fallen)
     {
         if (mActionType != ACTION_GETUP) mAction.reset();
         mActionType = ACTION_GETUP;
-        mNewActionType = ACTION_GETUP;
+        mFallGetUp = true;
     }
 
     if (!mAction || mAction->IsDone())
     {
         mAction.reset();
-        mActionType = mNewActionType;
+        if (!fallen) mFallGetUp = false;
+        mActionType = mFallGetUp ? ACTION_GETUP : mNewActionType;
     }
 
-    if (mActionType == mNewActionType)
+    const std::string& request = mFallGetUp ? ACTION_GETUP : mNewActionType;
+    if (mActionType == request)
     {
         if (mActionType == ACTION_WALK_TO && mAction) mAction->ResetTarget(mParam);
     }
@@ -137,6 +142,12 @@ void Behavior::ActionExecutor()
         if (!mAction)
         {
             GetLog()->Error() << "(Behavior) ERROR: " << mActionType << " not found\n";
+            // no skill: every joint stops, or the server keeps its last velocity
+            static const std::string stop = [] {
+                float vel[JOINT_NUM + 1] = {};
+                return FormatJointCommands(vel);
+            }();
+            mCmdMsg += stop;
             return;
         }
         mAction->SetParam(mParam);

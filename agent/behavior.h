@@ -124,6 +124,10 @@ public:
     EChallengeType mChallengeType;
     bool mBeamFlag;
     int mAttackMode;
+    // The running get-up was started by the fall check: until it reports
+    // done it overrides the behaviour's request, which stays in
+    // mNewActionType and is taken up afterwards.
+    bool mFallGetUp;
 };
 
 DECLARE_CLASS(Behavior);

@@ -165,6 +165,11 @@ int OrvexMain(int argc, char** argv)
         sim->SetSimStep(0.02f);
         sim->Run(argc, argv);
     }
+    // a run that never reached its server is a failure, not a finished game
+    boost::shared_ptr<Network> network =
+        boost::dynamic_pointer_cast<Network>(app->GetCore()->Get(gServerPath + gTeamName + gAgentId + "/network"));
+    const bool connected = network.get() != nullptr && network->HasConnected();
+    network.reset();
     delete app;
-    return 0;
+    return connected ? 0 : 1;
 }

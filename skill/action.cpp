@@ -130,30 +130,40 @@ void Action::StartCycle()
     if (mUseMirror) MirrorLegs(mJAngle);
 }
 
-std::string Action::FormatLegCmd()
+std::string FormatLegCommands(const float* vel)
 {
     std::string s;
-    for (const JointCmd& c : kLegCmds) s += c.text + FormatJointValue(mJVel[c.id]) + ")";
+    for (const JointCmd& c : kLegCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
     return s;
 }
 
-std::string Action::FormatArmCmd()
+std::string FormatArmCommands(const float* vel)
 {
     std::string s;
-    for (const JointCmd& c : kArmCmds) s += c.text + FormatJointValue(mJVel[c.id]) + ")";
+    for (const JointCmd& c : kArmCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
     return s;
 }
 
-std::string Action::FormatHeadCmd()
+std::string FormatHeadCommands(const float* vel)
 {
-    return "(he2 " + FormatJointValue(mJVel[JID_HEAD_2]) + ")(he1 " + FormatJointValue(mJVel[JID_HEAD_1], true) +
-           ")";
+    return "(he2 " + FormatJointValue(vel[JID_HEAD_2]) + ")(he1 " + FormatJointValue(vel[JID_HEAD_1], true) + ")";
 }
+
+std::string FormatJointCommands(const float* vel)
+{
+    return FormatLegCommands(vel) + FormatArmCommands(vel) + FormatHeadCommands(vel);
+}
+
+std::string Action::FormatLegCmd() { return FormatLegCommands(mJVel); }
+
+std::string Action::FormatArmCmd() { return FormatArmCommands(mJVel); }
+
+std::string Action::FormatHeadCmd() { return FormatHeadCommands(mJVel); }
 
 std::string Action::EndCycle()
 {
     if (mUseMirror) MirrorLegs(mJVel);
-    return FormatLegCmd() + FormatArmCmd() + FormatHeadCmd();
+    return FormatJointCommands(mJVel);
 }
 
 float Action::GetJointAngle(JointID id) const

@@ -13,7 +13,7 @@ namespace
 char gBuffer[Network::BUFFER_SIZE];
 } // namespace
 
-Network::Network() : mHost("127.0.0.1"), mPort(3100) {}
+Network::Network() : mHost("127.0.0.1"), mPort(3100), mConnected(false) {}
 
 Network::~Network() {}
 
@@ -42,6 +42,7 @@ bool Network::Init()
         mSocket.Close();
         return false;
     }
+    mConnected = true;
     return true;
 }
 

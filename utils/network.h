@@ -22,6 +22,8 @@ public:
 
     bool Init();
     void Done();
+    // An Init of this link has connected to the server (it may be closed since).
+    bool HasConnected() const { return mConnected; }
 
     // Waits without time-out until the socket is readable.
     bool SelectInput();
@@ -41,6 +43,7 @@ protected:
     int mPort;
     // Outgoing frame, reused from cycle to cycle.
     std::string mFrame;
+    bool mConnected;
 };
 
 DECLARE_CLASS(Network);

@@ -1,4 +1,5 @@
 #include "tests/agent/behavior_testenv.h"
+#include "tests/support/jointcommands.h"
 #include "utils/define.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 namespace
 {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-int CountCommands(const std::string& s)
-{
-    int n = 0;
-    for (const char* j : {"(lle", "(rle", "(lae", "(rae", "(he"})
-        for (size_t p = s.find(j); p != std::string::npos; p = s.find(j, p + 1)) ++n;
-    return n;
-}
 } // namespace
 
 TEST(TeamMessage, Fields)
@@ -56,18 +49,19 @@ TEST(ThinkStep, FirstStepIsTheInitMessageAlone)
     }
 }
 
-TEST(ThinkStep, NoChallengeGivesOnlyTheTeamMessageOfPlayerOne)
+TEST(ThinkStep, NoSkillHoldsEveryJointAndPlayerOneSendsTheTeamMessage)
 {
     for (int unum : {1, 2})
     {
         BehaviorAgent a;
         a.bh->mChallengeType = Behavior::eNONE;
         a.Step(unum);
-        std::string expected = unum == 1 ? a.Say(0) : "";
+        std::string expected = kHoldCommands + (unum == 1 ? a.Say(0) : "");
         EXPECT_EQ(expected, a.Step(unum)) << unum;
         EXPECT_NE(std::string::npos, a.out.find("(Think) Unknown challenge type!\n"));
         EXPECT_NE(std::string::npos, a.log.str().find("(Behavior) ERROR:  not found\n"));
         EXPECT_EQ(0, a.bh->saycycle);
+        EXPECT_FALSE(a.bh->mAction);
     }
 }
 
@@ -81,13 +75,13 @@ TEST(ThinkStep, TeamMessageRotation)
     {
         std::string r = a.Step();
         long expectedMate = step <= 11 ? 1 : (step <= 21 ? 2 : 3);
-        EXPECT_EQ(a.Say(expectedMate - 1), r) << step;
+        EXPECT_EQ(kHoldCommands + a.Say(expectedMate - 1), r) << step;
         ASSERT_EQ(',', r[r.size() - 3]) << r;
         EXPECT_EQ('0' + expectedMate, r[r.size() - 2]) << step;
     }
 }
 
-TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
+TEST(ThinkStep, FallStartsGetUpUntilItIsDoneUnlessBlocking)
 {
     BehaviorAgent a;
     a.bh->mChallengeType = Behavior::eNONE;
@@ -102,23 +96,37 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
     std::string r = a.Step(1, "PlayOn", 0);
     EXPECT_EQ("getup", a.bh->mActionType);
     EXPECT_EQ(a.getup, a.bh->mAction);
-    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_EQ(22, CountJointCommands(r));
+    EXPECT_NE(kHoldCommands, r.substr(0, kHoldCommands.size()));
     EXPECT_EQ(std::string::npos, r.find("(say"));  // no team message while getting up
 
-    // still down: the same get-up goes on, the request stays overridden
-    a.bh->mNewActionType = "kick";
+    // still down: the same get-up goes on, overriding the (empty) request,
+    // which is kept and gives the get-up no stop signal
     a.ClearForceHistory();
     a.Step(1, "PlayOn", 0);
     EXPECT_EQ(a.getup, a.bh->mAction);
-    EXPECT_EQ("getup", a.bh->mNewActionType);
+    EXPECT_EQ("", a.bh->mNewActionType);
+    EXPECT_FALSE(a.getup->mStopSignal);
 
-    // done and standing: the fall left "getup" as the request, so with no
-    // behaviour to replace it the get-up skill is taken up afresh
+    // a fall found in the step in which the get-up ends starts it again
     a.getup->mIsDone = true;
-    r = a.Step(1, "PlayOn", 100);
+    a.ClearForceHistory();
+    a.Step(1, "PlayOn", 0);
     EXPECT_EQ(a.getup, a.bh->mAction);
     EXPECT_FALSE(a.getup->mIsDone);
-    EXPECT_EQ(22, CountCommands(r));
+
+    // done and standing: back to the empty request, no skill runs and every
+    // joint is held, in this step and the next
+    a.getup->mIsDone = true;
+    for (int i = 0; i < 2; ++i)
+    {
+        a.log.str("");
+        r = a.Step(1, "PlayOn", 100);
+        EXPECT_FALSE(a.bh->mAction) << i;
+        EXPECT_EQ("", a.bh->mActionType) << i;
+        EXPECT_EQ(0u, r.find(kHoldCommands + "(say k,")) << r;
+        EXPECT_NE(std::string::npos, a.log.str().find("(Behavior) ERROR:  not found\n")) << i;
+    }
 
     // a fall while blocking does not start the get-up skill
     BehaviorAgent b;
@@ -129,8 +137,42 @@ TEST(ThinkStep, FallStartsGetUpUnlessBlocking)
     b.ClearForceHistory();
     r = b.Step(1, "PlayOn", 0);
     EXPECT_EQ("block", b.bh->mActionType);
-    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_EQ(22, CountJointCommands(r));
     EXPECT_EQ(std::string::npos, r.find("(say"));
+}
+
+TEST(ThinkStep, RequestMadeDuringTheGetUpIsTakenUpWhenItEnds)
+{
+    struct Case
+    {
+        Behavior::EChallengeType challenge;
+        const char* skill;
+    } cases[] = {{Behavior::eKICK, "kick"}, {Behavior::eWALK, "walkto"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.skill);
+        BehaviorAgent a;
+        a.bh->mChallengeType = Behavior::eNONE;
+        a.Step();
+        a.ClearForceHistory();
+        a.Step(1, "PlayOn", 0);
+        ASSERT_EQ(a.getup, a.bh->mAction);
+
+        // standing again while the get-up runs: the behaviour asks for its
+        // skill, which waits without stopping the get-up
+        a.bh->mChallengeType = c.challenge;
+        a.Step(1, "PlayOn", 100);
+        EXPECT_EQ(c.skill, a.bh->mNewActionType);
+        EXPECT_EQ(a.getup, a.bh->mAction);
+        EXPECT_FALSE(a.getup->mStopSignal);
+
+        a.getup->mIsDone = true;
+        std::string r = a.Step(1, "PlayOn", 100);
+        EXPECT_EQ(c.skill, a.bh->mActionType);
+        EXPECT_EQ(a.Node<Action>(c.skill), a.bh->mAction);
+        EXPECT_EQ(22, CountJointCommands(r));
+        EXPECT_NE(std::string::npos, r.find(")(say k,"));
+    }
 }
 
 TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
@@ -146,7 +188,7 @@ TEST(ThinkStep, RequestedSkillWaitsForTheRunningOneToFinish)
         std::string r = a.Step();
         EXPECT_TRUE(a.walkto->mStopSignal);
         EXPECT_EQ(a.walkto, a.bh->mAction);
-        EXPECT_EQ(22, CountCommands(r));
+        EXPECT_EQ(22, CountJointCommands(r));
         EXPECT_EQ(0u, r.find("(lle1 "));
         EXPECT_NE(std::string::npos, r.find(")(say k,"));  // the team message follows the commands
     }
@@ -171,7 +213,7 @@ TEST(ThinkStep, BeamDropsAnySkillButTheWalk)
     std::string r = a.Step(1, "BeforeKickOff");
     EXPECT_EQ(0u, r.find("(beam -5 0 0)(lle1 0)"));
     EXPECT_EQ(a.walkto, a.bh->mAction);
-    EXPECT_EQ(22, CountCommands(r));
+    EXPECT_EQ(22, CountJointCommands(r));
     EXPECT_FALSE(a.bh->mBeamFlag);
 
     // the walk is kept through a beam

@@ -49,10 +49,12 @@ TEST(EndToEndTest, AnnouncesTheSceneThinksPerMessageAndExitsWhenTheServerCloses)
     EXPECT_EQ(0, agent.ExitCode());
     EXPECT_TRUE(server.WaitPeerClosed());
 
-    // at most one answer per perception; none while the behaviour answers nothing
+    // one answer per perception, and perhaps one from the cycle that reads
+    // the end of the stream (it thinks again on the last perception)
     const std::vector<std::string> received = server.Frames();
     EXPECT_EQ(kScene, received[0]);
-    EXPECT_LE(received.size(), 1 + perceptions.size());
+    EXPECT_GE(received.size(), 1 + perceptions.size());
+    EXPECT_LE(received.size(), 2 + perceptions.size());
     const std::string where = "127.0.0.1:" + std::to_string(server.Port()) + "\n";
     EXPECT_TRUE(Contains(agent.Stdout(), "connecting to TCP " + where)) << agent.Stdout();
     EXPECT_TRUE(Contains(agent.Stdout(), "closed connection to " + where)) << agent.Stdout();
@@ -110,7 +112,9 @@ TEST(EndToEndTest, BadInputEndsTheRunCleanly)
     }
 }
 
-TEST(EndToEndTest, UnreachableServerEndsTheRunAfterOneCycle)
+// A run that never reached its server ends with status 1, so that a
+// script or process manager can tell it from a game that was played.
+TEST(EndToEndTest, UnreachableServerEndsTheRunAfterOneCycleWithStatusOne)
 {
     RefusingPort refusing;
     struct Case
@@ -129,7 +133,7 @@ TEST(EndToEndTest, UnreachableServerEndsTheRunAfterOneCycle)
         AgentProcess agent;
         ASSERT_TRUE(agent.Start(AgentScript(refusing.Port(), 0), {"--host", c.host}));
         ASSERT_TRUE(agent.Wait(kTimeoutMs)) << agent.Stderr();
-        EXPECT_EQ(0, agent.ExitCode());
+        EXPECT_EQ(1, agent.ExitCode());
         const std::string err = agent.Stderr();
         const std::size_t connect = err.find(c.connectReport);
         const std::size_t send = err.find("(PutMessage) ERROR:  send returned error 'Bad file descriptor' \n");

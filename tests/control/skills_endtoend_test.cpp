@@ -1,6 +1,7 @@
 // The real binary fed recorded perceptions: the get-up at the start of a
 // game and a kick whose poses are never reached run to their end.
 #include "tests/support/agentprocess.h"
+#include "tests/support/jointcommands.h"
 #include "tests/support/scriptedserver.h"
 #include "tests/support/testdata.h"
 
@@ -32,16 +33,28 @@ std::string Shifted(const std::string& p, double shift)
     return p.substr(0, b) + t + p.substr(e);
 }
 
-// Runs the binary with the given challenge on the perceptions, one at a
-// time, each answered before the next is sent; the answers in order.
-std::vector<std::string> Answers(int challenge, const std::vector<std::string>& perceptions)
+// The league field as the shipped start-up script sets it; without it the
+// landmarks are unknown and the robot cannot place itself.
+const std::string kLeagueField = "set_variable('Soccer.FieldLength', 21.0)\n"
+                                 "set_variable('Soccer.FieldWidth', 14.0)\n"
+                                 "set_variable('Soccer.GoalWidth', 2.1)\n"
+                                 "set_variable('Soccer.GoalDepth', 0.6)\n"
+                                 "set_variable('Soccer.GoalHeight', 0.8)\n"
+                                 "set_variable('Soccer.PenaltyLength', 1.8)\n"
+                                 "set_variable('Soccer.PenaltyWidth', 3.9)\n";
+
+// Runs the binary with the given challenge (and script lines) on the
+// perceptions, one at a time, each answered before the next is sent; the
+// answers in order.
+std::vector<std::string> Answers(int challenge, const std::vector<std::string>& perceptions,
+                                 const std::string& script = "")
 {
     ScriptedServer server(120000);
     AgentProcess agent;
     std::vector<std::string> answers;
-    const std::string script =
-        AgentScript(server.Port(), 0) + "set_variable('Agent.Challenge', " + std::to_string(challenge) + ")\n";
-    EXPECT_TRUE(agent.Start(script, {"--host", "127.0.0.1"}));
+    EXPECT_TRUE(agent.Start(AgentScript(server.Port(), 0) + "set_variable('Agent.Challenge', " +
+                                std::to_string(challenge) + ")\n" + script,
+                            {"--host", "127.0.0.1"}));
     EXPECT_TRUE(server.Accept(kTimeoutMs));
     EXPECT_TRUE(server.WaitFrames(1, kTimeoutMs));
     for (size_t i = 0; i < perceptions.size(); ++i)
@@ -98,6 +111,31 @@ TEST(SkillsEndToEnd, GetUpAtTheStartOfAGameEnds)
     EXPECT_TRUE(Contains(answers[160], "(say k,")) << answers[160];
     EXPECT_EQ(0u, answers[161].find("(beam -9 0 0)")) << answers[161];
     for (size_t i = 160; i < answers.size(); ++i) EXPECT_TRUE(Contains(answers[i], "(say k,")) << i;
+    ExpectFinite(answers);
+}
+
+// Kick challenge before kick-off, the robot at (-3, 0), 2.85 m from the kick
+// spot: the get-up of the start ends and is not taken up again; the robot
+// beams to the kick spot and holds every joint while it waits for play on.
+TEST(SkillsEndToEnd, KickChallengeBeamsAndHoldsAfterTheStartGetUp)
+{
+    const std::vector<std::string> answers =
+        Answers(3, ReadTestDataLines("perception-standing.txt", 200), kLeagueField);
+    ASSERT_EQ(200u, answers.size());
+    EXPECT_EQ("(init (unum 0)(teamname Orvex))", answers[0]);
+    const std::string beam = "(beam -0.15 0.055 0)";
+    const std::string layDown = "(lae1 -12.217)(rae1 -12.217)";  // the unclear case's first pose
+    EXPECT_TRUE(Contains(answers[2], layDown)) << answers[2];
+    for (size_t i = 1; i < answers.size(); ++i)
+        EXPECT_EQ(22, CountJointCommands(answers[i])) << i << ": " << answers[i];
+    // the get-up reports done in the step of answer 160: no skill from then on
+    EXPECT_TRUE(Contains(answers[159], "(lae1 -5.235)(rae1 -5.235)")) << answers[159];
+    EXPECT_EQ(kHoldCommands + "(say k,", answers[160].substr(0, kHoldCommands.size() + 7)) << answers[160];
+    for (size_t i = 161; i < answers.size(); ++i)
+    {
+        EXPECT_EQ(0u, answers[i].find(beam + kHoldCommands + "(say k,")) << i << ": " << answers[i];
+        EXPECT_FALSE(Contains(answers[i], layDown)) << i;
+    }
     ExpectFinite(answers);
 }
 

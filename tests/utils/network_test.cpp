@@ -24,8 +24,10 @@ boost::shared_ptr<Network> Connected(ScriptedServer& server, Capture& capture)
 {
     boost::shared_ptr<Network> net(new Network);
     net->SetPort(server.Port());
+    EXPECT_FALSE(net->HasConnected());
     EXPECT_TRUE(net->Init());
     EXPECT_TRUE(server.Accept());
+    EXPECT_TRUE(net->HasConnected());
     capture.Clear();
     return net;
 }
@@ -138,6 +140,10 @@ TEST(NetworkTest, WritesOneFramePerNonEmptyMessage)
     EXPECT_EQ("(x)", frames[2]);
     EXPECT_EQ(7u + 4u + big.size() + 7u, server.Raw().size());
     EXPECT_EQ("", capture.Err());
+
+    // a link that was connected stays counted as such once closed
+    net->Done();
+    EXPECT_TRUE(net->HasConnected());
 }
 
 TEST(NetworkTest, SendToVanishedServerFailsWithoutSignal)
@@ -201,6 +207,7 @@ TEST(NetworkTest, ConnectionFailuresLeaveTheLinkUnusable)
         capture.Clear();
         net->Done();
         EXPECT_EQ("closed connection to " + c.host + ":" + std::to_string(c.port) + "\n", capture.Out());
+        EXPECT_FALSE(net->HasConnected());  // what the exit status is made of
     }
 }
 
