@@ -42,6 +42,25 @@ const JointCmd kArmCmds[] = {
     {"(lae1 ", JID_LARM_1}, {"(rae1 ", JID_RARM_1}, {"(lae2 ", JID_LARM_2}, {"(rae2 ", JID_RARM_2},
     {"(lae3 ", JID_LARM_3}, {"(rae3 ", JID_RARM_3}, {"(lae4 ", JID_LARM_4}, {"(rae4 ", JID_RARM_4},
 };
+
+std::string FormatLegCommands(const float* vel)
+{
+    std::string s;
+    for (const JointCmd& c : kLegCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
+    return s;
+}
+
+std::string FormatArmCommands(const float* vel)
+{
+    std::string s;
+    for (const JointCmd& c : kArmCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
+    return s;
+}
+
+std::string FormatHeadCommands(const float* vel)
+{
+    return "(he2 " + FormatJointValue(vel[JID_HEAD_2]) + ")(he1 " + FormatJointValue(vel[JID_HEAD_1], true) + ")";
+}
 } // namespace
 
 float CalculateVelFn(float curAngle, float angle, float maxVel)
@@ -128,25 +147,6 @@ void Action::StartCycle()
     UpdateJAngles();
     for (int id = 1; id <= JOINT_NUM; ++id) mJVel[id] = 0;
     if (mUseMirror) MirrorLegs(mJAngle);
-}
-
-std::string FormatLegCommands(const float* vel)
-{
-    std::string s;
-    for (const JointCmd& c : kLegCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
-    return s;
-}
-
-std::string FormatArmCommands(const float* vel)
-{
-    std::string s;
-    for (const JointCmd& c : kArmCmds) s += c.text + FormatJointValue(vel[c.id]) + ")";
-    return s;
-}
-
-std::string FormatHeadCommands(const float* vel)
-{
-    return "(he2 " + FormatJointValue(vel[JID_HEAD_2]) + ")(he1 " + FormatJointValue(vel[JID_HEAD_1], true) + ")";
 }
 
 std::string FormatJointCommands(const float* vel)

@@ -71,11 +71,8 @@ eFallDir IsFalling(float rx, float ry);
 // decimals; non-finite or out-of-range values are written as 0.
 std::string FormatJointValue(float v, bool negate = false);
 
-// Joint commands for velocities indexed by JointID (entries 1 to JOINT_NUM):
-// legs, arms, head, or all 22 in that order.
-std::string FormatLegCommands(const float* vel);
-std::string FormatArmCommands(const float* vel);
-std::string FormatHeadCommands(const float* vel);
+// All 22 joint commands (legs, arms, head) for velocities indexed by
+// JointID (entries 1 to JOINT_NUM).
 std::string FormatJointCommands(const float* vel);
 
 class Action : public zeitgeist::Leaf

@@ -25,13 +25,14 @@ const int kQuitSignalCount = sizeof(kQuitSignals) / sizeof(kQuitSignals[0]);
 const int kDefaultSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGCHLD, SIGSYS};
 const int kIgnoredSignals[] = {SIGPIPE, SIGVTALRM};
 
-void SetDisposition(int sig, void (*handler)(int))
+// No SA_RESTART: a wait on the server link returns when a quit signal comes.
+void SetDisposition(int sig, void (*handler)(int), struct sigaction* old = nullptr)
 {
     struct sigaction sa;
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
-    sigaction(sig, &sa, nullptr);
+    sigaction(sig, &sa, old);
 }
 } // namespace
 
@@ -77,12 +78,8 @@ boost::shared_ptr<GameControlServer> SimulationServer::GetGameControlServer() co
 
 void SimulationServer::Run(int, char**)
 {
-    struct sigaction sa;
     struct sigaction old[kQuitSignalCount];
-    sa.sa_handler = OnSigInt;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0; // no restart: a wait on the server link returns
-    for (int i = 0; i < kQuitSignalCount; ++i) sigaction(kQuitSignals[i], &sa, &old[i]);
+    for (int i = 0; i < kQuitSignalCount; ++i) SetDisposition(kQuitSignals[i], OnSigInt, &old[i]);
     for (int sig : kDefaultSignals) SetDisposition(sig, SIG_DFL);
     for (int sig : kIgnoredSignals) SetDisposition(sig, SIG_IGN);
     gSigInt = 0;

@@ -120,7 +120,7 @@ TEST(ThinkFuzz, ScrambledPerceptionsGiveFiniteAnswers)
             std::cout.rdbuf(old);
             ExpectFiniteNumbers(answer);
             if (HasFatalFailure()) return;
-            // in attack mode numbers 5 to 9 may have no request yet, and send no joint commands
+            // joint commands in every answer after the first (checked in play by team roles)
             if (step > 0 && a.bh->mAttackMode == 0) { EXPECT_NE(std::string::npos, answer.find("(he1 ")) << answer; }
         }
         a.log.str("");

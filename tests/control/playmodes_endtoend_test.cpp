@@ -77,13 +77,7 @@ TEST(PlayModesEndToEnd, VersusChallengeAnswersEveryPerceptionWithFiniteJointComm
         std::ostringstream script;
         script << AgentScript(server.Port(), 0) << "set_variable('Agent.Challenge', 1)\n"
                << "set_variable('Agent.AttackMode', " << attackMode << ")\n"
-               << "set_variable('Soccer.FieldLength', 21.0)\n"
-               << "set_variable('Soccer.FieldWidth', 14.0)\n"
-               << "set_variable('Soccer.GoalWidth', 2.1)\n"
-               << "set_variable('Soccer.GoalDepth', 0.6)\n"
-               << "set_variable('Soccer.GoalHeight', 0.8)\n"
-               << "set_variable('Soccer.PenaltyLength', 1.8)\n"
-               << "set_variable('Soccer.PenaltyWidth', 3.9)\n";
+               << orvextest::LeagueFieldScript();
         AgentProcess agent;
         ASSERT_TRUE(agent.Start(script.str(), {"--host", "127.0.0.1"}));
         ASSERT_TRUE(server.Accept(kTimeoutMs));

@@ -33,16 +33,6 @@ std::string Shifted(const std::string& p, double shift)
     return p.substr(0, b) + t + p.substr(e);
 }
 
-// The league field as the shipped start-up script sets it; without it the
-// landmarks are unknown and the robot cannot place itself.
-const std::string kLeagueField = "set_variable('Soccer.FieldLength', 21.0)\n"
-                                 "set_variable('Soccer.FieldWidth', 14.0)\n"
-                                 "set_variable('Soccer.GoalWidth', 2.1)\n"
-                                 "set_variable('Soccer.GoalDepth', 0.6)\n"
-                                 "set_variable('Soccer.GoalHeight', 0.8)\n"
-                                 "set_variable('Soccer.PenaltyLength', 1.8)\n"
-                                 "set_variable('Soccer.PenaltyWidth', 3.9)\n";
-
 // Runs the binary with the given challenge (and script lines) on the
 // perceptions, one at a time, each answered before the next is sent; the
 // answers in order.
@@ -120,7 +110,7 @@ TEST(SkillsEndToEnd, GetUpAtTheStartOfAGameEnds)
 TEST(SkillsEndToEnd, KickChallengeBeamsAndHoldsAfterTheStartGetUp)
 {
     const std::vector<std::string> answers =
-        Answers(3, ReadTestDataLines("perception-standing.txt", 200), kLeagueField);
+        Answers(3, ReadTestDataLines("perception-standing.txt", 200), orvextest::LeagueFieldScript());
     ASSERT_EQ(200u, answers.size());
     EXPECT_EQ("(init (unum 0)(teamname Orvex))", answers[0]);
     const std::string beam = "(beam -0.15 0.055 0)";

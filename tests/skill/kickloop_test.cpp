@@ -37,7 +37,7 @@ struct KickOutcome
 };
 
 // The kick challenge from the recorded start of play: before kick-off it
-// only beams, in play-on it asks for the right-foot kick. Any other kick
+// beams and holds every joint, in play-on it asks for the right-foot kick. Any other kick
 // is switched to right after the take-up, whose first pose (the crouch of
 // every kick) the switch does not change.
 KickOutcome RunKickChallenge(int k)

@@ -40,6 +40,17 @@ std::string AgentScript(int port, float thinkingTime)
     return s.str();
 }
 
+std::string LeagueFieldScript()
+{
+    return "set_variable('Soccer.FieldLength', 21.0)\n"
+           "set_variable('Soccer.FieldWidth', 14.0)\n"
+           "set_variable('Soccer.GoalWidth', 2.1)\n"
+           "set_variable('Soccer.GoalDepth', 0.6)\n"
+           "set_variable('Soccer.GoalHeight', 0.8)\n"
+           "set_variable('Soccer.PenaltyLength', 1.8)\n"
+           "set_variable('Soccer.PenaltyWidth', 3.9)\n";
+}
+
 AgentProcess::AgentProcess() : mPid(-1), mExited(false), mExitCode(-1), mCpuMs(0.0) {}
 
 AgentProcess::~AgentProcess()

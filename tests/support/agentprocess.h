@@ -46,6 +46,11 @@ private:
 // The start-up script of a test run.
 std::string AgentScript(int port, float thinkingTime);
 
+// Script lines that set the league field as the shipped start-up script
+// does; without them the landmarks are unknown and the robot cannot place
+// itself.
+std::string LeagueFieldScript();
+
 } // namespace orvextest
 
 #endif
