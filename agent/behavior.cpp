@@ -10,17 +10,7 @@
 #include "../utils/agentdir.h"
 #include "../utils/define.h"
 
-#include <cstdlib>
 #include <iostream>
-
-namespace
-{
-[[noreturn]] void LinkFailed(const char* member)
-{
-    std::cerr << "(agent/behavior) OnLink: assertion failed: " << member << std::endl;
-    std::exit(EXIT_FAILURE);
-}
-} // namespace
 
 Behavior::Behavior()
     : mCycle(0), saycycle(0), mChallengeType(eNONE), mBeamFlag(false), mAttackMode(0), mFallGetUp(false)
@@ -38,11 +28,11 @@ void Behavior::OnLink()
 
     boost::shared_ptr<zeitgeist::Core> core = GetCore();
     mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(dir + "/worldmodel"));
-    if (!mWM) LinkFailed("mWM");
+    if (!mWM) LinkFailed("agent/behavior", "mWM");
     mOppM = boost::dynamic_pointer_cast<OppModel>(core->Get(dir + "/oppmodel"));
-    if (!mOppM) LinkFailed("mOppM");
+    if (!mOppM) LinkFailed("agent/behavior", "mOppM");
     mTactic = boost::dynamic_pointer_cast<Tactic>(core->Get(dir + "/tactic"));
-    if (!mTactic) LinkFailed("mTactic");
+    if (!mTactic) LinkFailed("agent/behavior", "mTactic");
 
     int challenge = mChallengeType;
     if (GetScript()->GetVariable("Agent.Challenge", challenge)) mChallengeType = static_cast<EChallengeType>(challenge);
@@ -109,14 +99,15 @@ std::string Behavior::Think(const std::string& msg)
         mFallGetUp = true;
     }
 
-    if (!mAction || mAction->IsDone())
+    const bool idle = !mAction || mAction->IsDone();
+    if (idle)
     {
         mAction.reset();
         if (!fallen) mFallGetUp = false;
-        mActionType = mFallGetUp ? ACTION_GETUP : mNewActionType;
     }
-
     const std::string& request = mFallGetUp ? ACTION_GETUP : mNewActionType;
+    if (idle) mActionType = request;
+
     if (mActionType == request)
     {
         if (mActionType == ACTION_WALK_TO && mAction) mAction->ResetTarget(mParam);

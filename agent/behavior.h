@@ -106,8 +106,9 @@ public:
     // Adopts the tactic's answer as the request; without a tactic writes
     // the wrong-number error line and keeps the request.
     void AdoptTactic(TTacticFunc tactic);
-    // Requests the set-play walk to a world target.
-    void SetPlayWalk(const salt::Vector2f& target);
+    // Requests the walk to a world target, facing the direction of attack,
+    // with the direction error window errBnd.
+    void RequestWalkTo(const salt::Vector2f& target, const salt::Vector2f& errBnd = salt::Vector2f(-4, 4));
 
     boost::shared_ptr<WorldModel> mWM;
     boost::shared_ptr<OppModel> mOppM;

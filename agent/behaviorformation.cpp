@@ -3,6 +3,7 @@
 #include "worldmodel.h"
 #include "../skill/action.h"
 #include "../utils/define.h"
+#include "../utils/geometry.h"
 
 #include <cmath>
 #include <sstream>
@@ -97,11 +98,7 @@ void Behavior::AttackFormation()
 {
     salt::Vector3f pos = KickOffTarget(mWM->mGameState.unum);
     Beam(pos, -90);
-    salt::Vector3f f = mWM->FlipView(pos);
-    float dir = mWM->FlipView(0.0f);
-    mNewActionType = ACTION_WALK_TO;
-    mParam = WalkToParam(mWM->CastPosInWorldToLocal(salt::Vector2f(f.x(), f.y())), dir,
-                         mWM->CastAngleInWorldToLocalVec(dir), WALK_TO_POINT, false, salt::Vector2f(-5, 5));
+    RequestWalkTo(mWM->FlipView(MakeVector2f(pos)), salt::Vector2f(-5, 5));
 }
 
 void Behavior::AttackPrepare()
@@ -109,11 +106,15 @@ void Behavior::AttackPrepare()
     salt::Vector3f pos = PrepareTarget(mWM->mGameState.unum);
     Beam(pos, -90);
     pos.x() = static_cast<float>(pos.x() + 0.05);
-    salt::Vector3f f = mWM->FlipView(pos);
-    float dir = mWM->FlipView(0.0f);
+    RequestWalkTo(mWM->FlipView(MakeVector2f(pos)));
+}
+
+void Behavior::RequestWalkTo(const salt::Vector2f& target, const salt::Vector2f& errBnd)
+{
+    const float dir = mWM->FlipView(0.0f);
     mNewActionType = ACTION_WALK_TO;
-    mParam = WalkToParam(mWM->CastPosInWorldToLocal(salt::Vector2f(f.x(), f.y())), dir,
-                         mWM->CastAngleInWorldToLocalVec(dir), WALK_TO_POINT, false, salt::Vector2f(-4, 4));
+    mParam = WalkToParam(mWM->CastPosInWorldToLocal(target), dir, mWM->CastAngleInWorldToLocalVec(dir), WALK_TO_POINT,
+                         false, errBnd);
 }
 
 void Behavior::BehaviorKickChallenge()

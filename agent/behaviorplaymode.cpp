@@ -95,14 +95,6 @@ void Behavior::AdoptTactic(TTacticFunc tactic)
     mParam = pair.second;
 }
 
-void Behavior::SetPlayWalk(const salt::Vector2f& target)
-{
-    const float dir = mWM->FlipView(0.0f);
-    mNewActionType = ACTION_WALK_TO;
-    mParam = WalkToParam(mWM->CastPosInWorldToLocal(target), dir, mWM->CastAngleInWorldToLocalVec(dir), WALK_TO_POINT,
-                         false, salt::Vector2f(-4, 4));
-}
-
 void Behavior::BehaviorDebug()
 {
     if (mWM->CurrentCycle <= 20) return;
@@ -216,7 +208,7 @@ void Behavior::BehaviorGoalKick(TTeamIndex ti)
         t = salt::Vector2f(7.5f, 1);
     else if (unum == ids[0])
         t = salt::Vector2f(7.5f, 3);
-    SetPlayWalk(mWM->FlipView(t));
+    RequestWalkTo(mWM->FlipView(t));
 }
 
 void Behavior::BehaviorCornerKick(TTeamIndex ti)
@@ -246,5 +238,5 @@ void Behavior::BehaviorCornerKick(TTeamIndex ti)
         BehaviorPlayOn();
         return;
     }
-    SetPlayWalk(t);
+    RequestWalkTo(t);
 }

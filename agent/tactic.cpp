@@ -6,20 +6,9 @@
 #include "../utils/geometry.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 
 using salt::Vector2f;
 using salt::Vector3f;
-
-namespace
-{
-[[noreturn]] void LinkFailed(const char* member)
-{
-    std::cerr << "(agent/tactic) OnLink: assertion failed: " << member << std::endl;
-    std::exit(EXIT_FAILURE);
-}
-} // namespace
 
 Tactic::Tactic() : inleftflag(false), FollowInPos(0, 0) {}
 
@@ -30,9 +19,9 @@ void Tactic::OnLink()
     const std::string dir = AgentDirectory(*this);
     boost::shared_ptr<zeitgeist::Core> core = GetCore();
     mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(dir + "/worldmodel"));
-    if (!mWM) LinkFailed("mWM");
+    if (!mWM) LinkFailed("agent/tactic", "mWM");
     mOppModel = boost::dynamic_pointer_cast<OppModel>(core->Get(dir + "/oppmodel"));
-    if (!mOppModel) LinkFailed("mOppModel");
+    if (!mOppModel) LinkFailed("agent/tactic", "mOppModel");
 }
 
 void Tactic::OnUnlink() { mWM.reset(); }

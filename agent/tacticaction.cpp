@@ -33,7 +33,7 @@ Vector2f Unit(const Vector2f& v)
 float Heading(const Vector2f& vec)
 {
     const Vector2f v = Direction(vec);
-    const float h = Rad2Deg(std::acos(Constrain(v.x() / v.Length(), -1, 1)));
+    const float h = ACos(Constrain(v.x() / v.Length(), -1, 1));
     return v.y() > 0 ? h : -h;
 }
 
@@ -41,7 +41,7 @@ float Heading(const Vector2f& vec)
 float Forward(const Vector2f& vec)
 {
     const Vector2f v = Direction(vec);
-    const float f = Rad2Deg(std::asin(Constrain(-v.x() / v.Length(), -1, 1)));
+    const float f = ASin(Constrain(-v.x() / v.Length(), -1, 1));
     if (v.y() < 0) return (f > 0 ? 180.0f : -180.0f) - f;
     return f;
 }
@@ -215,7 +215,7 @@ const ActionPair Tactic::Assist()
     Vector2f point[3];
     for (int k = 0; k < 3; ++k)
     {
-        const float a = static_cast<float>(angles[k] * 0.0174532);
+        const float a = Deg2Rad(angles[k]);
         point[k] = bw + mWM->FlipView(Vector2f(std::cos(a), std::sin(a)) * followDis[k]);
     }
     const Vector2f pos = mWM->CastPosInWorldToLocal((point[1] + point[2]) / 2);

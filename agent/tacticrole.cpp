@@ -61,10 +61,9 @@ bool MateInTheWay(WorldModel& wm, int me, const Vector2f& target)
 // Hero test of the centre back and side backs.
 bool BackIsHero(WorldModel& wm, OppModel& om, const RoleView& v, const Vector2f& target)
 {
-    const bool inTheWay = MateInTheWay(wm, v.me, target);
     if (v.near[0] == v.me) return true;
-    if (v.near[1] == v.me) return om.ShouldIChangeMyRoleToCF() || !inTheWay;
-    return !inTheWay;
+    if (v.near[1] == v.me && om.ShouldIChangeMyRoleToCF()) return true;
+    return !MateInTheWay(wm, v.me, target);
 }
 
 // Shoot into sector when the second shoot test passes, else dribble.

@@ -10,19 +10,12 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
 namespace
 {
 const double kPi = 3.14159265358979323846;
-
-[[noreturn]] void LinkFailed(const char* member)
-{
-    std::cerr << "(skill/action) OnLink: assertion failed: " << member << std::endl;
-    std::exit(EXIT_FAILURE);
-}
 
 float DegToRadF(float deg) { return static_cast<float>(deg * (kPi / 180.0)); }
 
@@ -119,10 +112,10 @@ void Action::OnLink()
     boost::shared_ptr<zeitgeist::Core> core = GetCore();
     mWM = boost::dynamic_pointer_cast<WorldModel>(core->Get(dir + "/worldmodel"));
     mOppModel = boost::dynamic_pointer_cast<OppModel>(core->Get(dir + "/oppmodel"));
-    if (!mOppModel) LinkFailed("mOppModel");
-    if (!mWM) LinkFailed("mWM");
+    if (!mOppModel) LinkFailed("skill/action", "mOppModel");
+    if (!mWM) LinkFailed("skill/action", "mWM");
     mIK = boost::dynamic_pointer_cast<Kinematics>(core->Get(dir + "/kinematics"));
-    if (!mIK) LinkFailed("mIK");
+    if (!mIK) LinkFailed("skill/action", "mIK");
 }
 
 void Action::OnUnlink() { mWM.reset(); }

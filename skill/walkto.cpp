@@ -3,6 +3,7 @@
 #include "../framework/zeitgeist/logserver.h"
 #include "../utils/anglewrap.h"
 #include "../utils/geometry.h"
+#include "../utils/smp_func.h"
 
 #include <cmath>
 #include <iostream>
@@ -406,7 +407,7 @@ void WalkTo::ExecuteRevolve()
     float theta = 0;
     if (dLen > 0 && std::isfinite(dLen))
     {
-        theta = static_cast<float>(std::asin(Limit(-dx / dLen, 1)) * 57.2958);
+        theta = ASin(Limit(-dx / dLen, 1));
         if (dy < 0) theta = theta > 0 ? 180 - theta : -180 - theta;
         if (mDirErrBnd.x() < theta && theta < mDirErrBnd.y()) theta = 0;
     }

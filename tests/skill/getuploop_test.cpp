@@ -74,11 +74,7 @@ GetUpOutcome RunGetUp(float rx, float ry, bool feetBack)
         std::string rec = WithoutItems(recorded[55 + i % 145], "(See ");
         if (!feet) rec = WithoutItems(rec, "(FRP ");
         const std::string cmds = bh->Think(robot.Perception(rec, 5.22 + 0.02 * i));
-        if (i == 0)
-        {
-            const float k = 3.14159265f / 180;
-            wm->mRobotPartMatrixMap[PART_BODY] = salt::Matrix::RotationY(ry * k) * salt::Matrix::RotationX(rx * k);
-        }
+        if (i == 0) TiltTorso(*wm, rx, ry);
         if (!robot.Apply(cmds))
         {
             r.commandsOk = false;

@@ -25,6 +25,13 @@ void AddRun(PhaseRuns<Phase>& runs, Phase p)
         ++runs.back().second;
 }
 
+// Torso of wm rotated about x by rx, then about y by ry (degrees).
+inline void TiltTorso(WorldModel& wm, float rx, float ry)
+{
+    const float k = 3.14159265f / 180;
+    wm.mRobotPartMatrixMap[PART_BODY] = salt::Matrix::RotationY(ry * k) * salt::Matrix::RotationX(rx * k);
+}
+
 template <class Skill>
 struct SkillRig
 {
@@ -35,12 +42,7 @@ struct SkillRig
         FootForce(20);
     }
 
-    // Torso rotated about x by rx, then about y by ry (degrees).
-    void Tilt(float rx, float ry)
-    {
-        const float k = 3.14159265f / 180;
-        wm->mRobotPartMatrixMap[PART_BODY] = salt::Matrix::RotationY(ry * k) * salt::Matrix::RotationX(rx * k);
-    }
+    void Tilt(float rx, float ry) { TiltTorso(*wm, rx, ry); }
     // Vertical force on each foot; the force history is set to match.
     void FootForce(float each)
     {
